@@ -1,0 +1,113 @@
+#include "engine/render/frame_target.h"
+
+#include <algorithm>
+#include <string>
+
+namespace engine::gl {
+
+FrameTarget::~FrameTarget() { destroy(); }
+
+void FrameTarget::destroy() {
+  const GLuint fbos[] = {msaaFbo_, resolveFbo_};
+  const GLuint rbos[] = {msaaColor_, msaaDepth_, resolveColor_, resolveDepth_};
+  glDeleteFramebuffers(2, fbos);
+  glDeleteRenderbuffers(4, rbos);
+  msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveColor_ = resolveDepth_ = 0;
+  width_ = height_ = samples_ = 0;
+}
+
+bool FrameTarget::makeMultisampled(int samples) {
+  glGenFramebuffers(1, &msaaFbo_);
+  glGenRenderbuffers(1, &msaaColor_);
+  glGenRenderbuffers(1, &msaaDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width_, height_);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
+                        glGetError() == GL_NO_ERROR;
+  if (!complete) {
+    glDeleteFramebuffers(1, &msaaFbo_);
+    const GLuint rbos[] = {msaaColor_, msaaDepth_};
+    glDeleteRenderbuffers(2, rbos);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+  }
+  return complete;
+}
+
+Status FrameTarget::ensure(int width, int height, int requestedSamples) {
+  if (valid() && width == width_ && height == height_ && requestedSamples == requested_) {
+    return Status::success();
+  }
+  destroy();
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+  if (width < 1 || height < 1 || width > maxSize || height > maxSize) {
+    return Status::failure("a frame of " + std::to_string(width) + "x" + std::to_string(height) +
+                           " pixels cannot be drawn (limit " + std::to_string(maxSize) + ")");
+  }
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  width_ = width;
+  height_ = height;
+  requested_ = requestedSamples;
+
+  glGenFramebuffers(1, &resolveFbo_);
+  glGenRenderbuffers(1, &resolveColor_);
+  glGenRenderbuffers(1, &resolveDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                            resolveDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    destroy();
+    return Status::failure("the driver refused an RGBA8 framebuffer");
+  }
+
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  for (int s = std::min(requestedSamples, int(maxSamples)); s > 1; s /= 2) {
+    if (makeMultisampled(s)) {
+      samples_ = s;
+      break;
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return Status::success();
+}
+
+void FrameTarget::bindForDrawing() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_ != 0 ? msaaFbo_ : resolveFbo_);
+  glViewport(0, 0, width_, height_);
+}
+
+void FrameTarget::resolve() const {
+  if (msaaFbo_ == 0) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void FrameTarget::present() const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void FrameTarget::read(std::vector<std::uint8_t>& rgba) const {
+  rgba.resize(std::size_t(width_) * std::size_t(height_) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,20 @@
+#pragma once
+// Compiling and linking the renderer's shaders (internal to the renderer).
+
+#include "engine/render/status.h"
+
+#include <epoxy/gl.h>
+
+namespace engine::gl {
+
+// Shader sources are written once for desktop GL 3.3 core and GLES 3.0: they carry no
+// #version line; the right one (and a default float precision on GLES) is put in front.
+// On failure program is 0 and the status carries the driver's log.
+[[nodiscard]] Status buildProgram(const char* name, const char* vertexSource,
+                                  const char* fragmentSource, GLuint& program);
+
+// A location that must exist; programmer errors in a shader are reported by buildProgram's
+// caller when a lookup fails.
+[[nodiscard]] GLint uniform(GLuint program, const char* name);
+
+}  // namespace engine::gl

@@ -1,0 +1,125 @@
+#include "engine/render/renderer.h"
+
+#include "engine/render/font_library.h"
+#include "engine/render/frame_target.h"
+#include "engine/render/gpu_cache.h"
+#include "engine/render/png_file.h"
+#include "engine/render/scene_pass.h"
+#include "engine/render/ui_pass.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace engine {
+
+struct Renderer::Impl {
+  explicit Impl(const RendererSettings& s) : settings(s), fonts(FontFiles{s.fontPath, s.boldFontPath}) {}
+
+  RendererSettings settings;
+  gl::MeshCache meshes;
+  gl::TextureCache textures;
+  gl::FrameTarget target;
+  gl::ScenePass scenePass;
+  gl::UiPass uiPass;
+  FontLibrary fonts;
+  TextLayout measureLayout;
+  bool hasFrame = false;
+  bool saidFrameFailure = false;
+};
+
+RendererCreation Renderer::create(const RendererSettings& settings) {
+  if (SDL_GL_GetCurrentContext() == nullptr) {
+    return {nullptr, "no OpenGL context is current (create the Window first)"};
+  }
+  if (epoxy_gl_version() < (epoxy_is_desktop_gl() ? 33 : 30)) {
+    return {nullptr, "the OpenGL context is too old (version " + std::to_string(epoxy_gl_version()) + ")"};
+  }
+  auto impl = std::make_unique<Impl>(settings);
+  if (Status s = impl->scenePass.init(); !s) return {nullptr, s.message()};
+  if (Status s = impl->uiPass.init(); !s) return {nullptr, s.message()};
+  return {std::unique_ptr<Renderer>(new Renderer(std::move(impl))), {}};
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+void Renderer::render(const Scene& scene, const Camera& camera, const UiDrawList& ui, int width,
+                      int height) {
+  Impl& r = *impl_;
+  if (Status s = r.target.ensure(width, height, r.settings.msaaSamples); !s) {
+    if (!r.saidFrameFailure) std::fprintf(stderr, "renderer: %s\n", s.message().c_str());
+    r.saidFrameFailure = true;
+    return;
+  }
+  r.target.bindForDrawing();
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  const Color& clear = renderSettings_.clearColor;
+  glClearColor(clear.r, clear.g, clear.b, clear.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  gl::ScenePassStats sceneStats;
+  r.scenePass.draw(scene, camera, float(width) / float(height), renderSettings_, r.meshes,
+                   r.textures, sceneStats);
+  gl::UiPassStats uiStats;
+  r.uiPass.draw(ui, width, height, r.textures, r.fonts, uiStats);
+
+  r.target.resolve();
+  if (r.settings.presentToWindow) r.target.present();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  r.hasFrame = true;
+  stats_ = {sceneStats.opaqueDrawn, sceneStats.transparentDrawn, uiStats.quads, uiStats.draws,
+            r.target.samples()};
+}
+
+Status Renderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+  const Impl& r = *impl_;
+  if (!r.hasFrame) return Status::failure("no frame has been drawn yet");
+  width = r.target.width();
+  height = r.target.height();
+  r.target.read(rgba);
+  // OpenGL reads bottom row first; pictures and the UI count rows from the top.
+  const std::size_t stride = std::size_t(width) * 4;
+  std::vector<std::uint8_t> row(stride);
+  for (int y = 0; y < height / 2; ++y) {
+    std::uint8_t* a = rgba.data() + std::size_t(y) * stride;
+    std::uint8_t* b = rgba.data() + std::size_t(height - 1 - y) * stride;
+    std::memcpy(row.data(), a, stride);
+    std::memcpy(a, b, stride);
+    std::memcpy(b, row.data(), stride);
+  }
+  return Status::success();
+}
+
+Status Renderer::saveScreenshot(const std::string& path) const {
+  std::vector<std::uint8_t> rgba;
+  int width = 0;
+  int height = 0;
+  if (Status s = readPixels(rgba, width, height); !s) return s;
+  // The picture shows what the window shows: a translucent clear colour is not a hole.
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return writePng(path, width, height, rgba);
+}
+
+Vector2 Renderer::measureText(std::string_view text, float pixelSize, bool bold, float wrapWidth) {
+  float scale = 1.0f;
+  const GlyphAtlas* atlas = impl_->fonts.atlas(pixelSize, bold, scale);
+  if (atlas == nullptr) return Vector2(0.0f);
+  const TextRun run{text, Color::white()};
+  TextBox box;
+  box.rect.width = wrapWidth > 0.0f ? wrapWidth : 0.0f;
+  box.scale = scale;
+  box.wrap = wrapWidth > 0.0f;
+  impl_->measureLayout.layout(*atlas, std::span<const TextRun>(&run, 1), box);
+  return impl_->measureLayout.size();
+}
+
+void Renderer::releaseMesh(const Mesh& mesh) { impl_->meshes.release(mesh); }
+void Renderer::releaseTexture(const Texture& texture) { impl_->textures.release(texture); }
+
+}  // namespace engine

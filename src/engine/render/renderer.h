@@ -1,0 +1,95 @@
+#pragma once
+// Draws a frame: the scene through a camera, then the UI canvas's draw list over it.
+// Frames are drawn into the renderer's own multisampled framebuffer, resolved, and copied
+// to the window; the last frame stays readable (screenshots, tests) until the next one.
+
+#include "engine/core/math.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/status.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/ui_draw_list.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Mesh;
+class Texture;
+
+struct RendererSettings {
+  // Samples per pixel of the frame; when the driver cannot, fewer, down to none.
+  int msaaSamples = 4;
+  std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  // Copy each frame to the window's framebuffer (off for pure offscreen use).
+  bool presentToWindow = true;
+};
+
+// What the last frame cost, for benchmarks and tests.
+struct RenderStats {
+  int opaqueDrawn = 0;
+  int transparentDrawn = 0;
+  int uiQuads = 0;
+  int uiDraws = 0;
+  int msaaSamples = 0;
+};
+
+class Renderer;
+
+struct [[nodiscard]] RendererCreation {
+  std::unique_ptr<Renderer> renderer;  // null on failure
+  std::string error;
+};
+
+// Needs the GL context of a Window current on the calling thread for its whole life:
+// create it after the Window and destroy it before.
+class Renderer {
+ public:
+  static RendererCreation create(const RendererSettings& settings = {});
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // One frame of width x height pixels (normally the window's drawable size). The 3D pass
+  // uses the aspect ratio of this size (not the camera's viewport, which only the
+  // screen-point conversions read). Failures (a size the driver cannot allocate) are said
+  // once on stderr and leave the previous frame in place.
+  void render(const Scene& scene, const Camera& camera, const UiDrawList& ui, int width,
+              int height);
+
+  // The last frame as RGBA8, top row first. Fails when no frame has been drawn.
+  [[nodiscard]] Status readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+  // Writes the last frame to a PNG file (opaque, top row first).
+  [[nodiscard]] Status saveScreenshot(const std::string& path) const;
+
+  // Width and height in pixels of text set in one line at pixelSize (or wrapped at
+  // wrapWidth when it is positive), as the UI pass would lay it out. Zero when the font
+  // cannot be read.
+  [[nodiscard]] Vector2 measureText(std::string_view text, float pixelSize, bool bold,
+                                    float wrapWidth = 0.0f);
+
+  // Ambient and clear colours of the scene being drawn.
+  [[nodiscard]] RenderSettings& settings() { return renderSettings_; }
+  [[nodiscard]] const RenderSettings& settings() const { return renderSettings_; }
+  [[nodiscard]] const RenderStats& stats() const { return stats_; }
+
+  // Frees the GPU copy of a mesh or texture that is about to be destroyed. Meshes need
+  // this only to save memory (their ids are never reused); a texture must be released
+  // before another one may take its address.
+  void releaseMesh(const Mesh& mesh);
+  void releaseTexture(const Texture& texture);
+
+ private:
+  struct Impl;
+  explicit Renderer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+  RenderSettings renderSettings_;
+  RenderStats stats_;
+};
+
+}  // namespace engine

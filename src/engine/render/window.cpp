@@ -1,0 +1,150 @@
+#include "engine/render/window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kOffscreenDriver = "offscreen";
+
+bool isInvisibleDriver(const char* driver) {
+  return driver != nullptr &&
+         (std::strcmp(driver, kOffscreenDriver) == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+// Initialises SDL video, with the offscreen driver when asked. The hint is restored after,
+// so a later window of the process is not forced offscreen by this one.
+bool initVideo(bool offscreen, std::string& error) {
+  const char* previous = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const std::string saved = previous != nullptr ? previous : "";
+  if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, kOffscreenDriver);
+  const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, previous != nullptr ? saved.c_str() : nullptr);
+  if (!ok) error = sdlError(offscreen ? "SDL offscreen video" : "SDL video");
+  return ok;
+}
+
+void setContextAttributes() {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  // The renderer draws into its own multisampled framebuffer (so antialiasing is the same
+  // in a window, offscreen and in screenshots) and copies the result here: the window's
+  // own framebuffer needs neither depth nor samples.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+}
+
+}  // namespace
+
+WindowCreation Window::create(const WindowSettings& settings) {
+  std::unique_ptr<Window> w(new Window());
+  std::string error;
+  bool offscreen = settings.headless;
+  if (!initVideo(offscreen, error)) {
+    if (offscreen || !settings.offscreenWhenNoDisplay) return {nullptr, error};
+    offscreen = true;
+    if (!initVideo(true, error)) return {nullptr, error};
+  }
+  w->ownsVideo_ = true;
+
+  const int width = std::max(settings.width, 1);
+  const int height = std::max(settings.height, 1);
+  auto makeWindow = [&](bool hidden) {
+    setContextAttributes();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (hidden) flags |= SDL_WINDOW_HIDDEN;
+    else flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.fullscreen && !hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            width, height, flags);
+  };
+  w->window_ = makeWindow(offscreen);
+  if (w->window_ == nullptr && !offscreen && settings.offscreenWhenNoDisplay) {
+    // The display was there but refused a GL window: try once more without it.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    w->ownsVideo_ = false;
+    offscreen = true;
+    if (!initVideo(true, error)) return {nullptr, error};
+    w->ownsVideo_ = true;
+    w->window_ = makeWindow(true);
+  }
+  if (w->window_ == nullptr) return {nullptr, sdlError("creating the window")};
+
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (w->context_ == nullptr) return {nullptr, sdlError("creating an OpenGL 3.3 core context")};
+  if (SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_)) != 0) {
+    return {nullptr, sdlError("making the OpenGL context current")};
+  }
+  if (epoxy_gl_version() < 33) {
+    return {nullptr, "the OpenGL context is older than 3.3 (version " +
+                         std::to_string(epoxy_gl_version()) + ")"};
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  w->driver_ = driver != nullptr ? driver : "";
+  w->offscreen_ = offscreen || isInvisibleDriver(driver);
+  // A swap interval the driver refuses only costs tearing or speed; not worth failing for.
+  (void)SDL_GL_SetSwapInterval(settings.vsync && !w->offscreen_ ? 1 : 0);
+
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  w->glDescription_ = std::string(version != nullptr ? version : "?") + " on " +
+                      (renderer != nullptr ? renderer : "?");
+  return {std::move(w), {}};
+}
+
+Window::~Window() {
+  if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::uint32_t Window::windowId() const { return SDL_GetWindowID(window_); }
+
+int Window::width() const {
+  int w = 0;
+  SDL_GetWindowSize(window_, &w, nullptr);
+  return w;
+}
+
+int Window::height() const {
+  int h = 0;
+  SDL_GetWindowSize(window_, nullptr, &h);
+  return h;
+}
+
+int Window::drawableWidth() const {
+  int w = 0;
+  SDL_GL_GetDrawableSize(window_, &w, nullptr);
+  return w;
+}
+
+int Window::drawableHeight() const {
+  int h = 0;
+  SDL_GL_GetDrawableSize(window_, nullptr, &h);
+  return h;
+}
+
+void Window::setSize(int width, int height) {
+  SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1));
+}
+
+void Window::swapBuffers() {
+  if (!offscreen_) SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace engine
