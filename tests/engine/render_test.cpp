@@ -220,5 +220,362 @@ TEST_F(RenderGl, LeftHandedWorldShowsPlusXOnTheRightAndPlusYAtTheTop) {
   }
 }
 
+
+// Single-sided surfaces are culled from behind; double-sided ones are not. A mirroring
+// scale must not turn a surface inside out.
+TEST_F(RenderGl, BackFacesAreCulledUnlessDoubleSided) {
+  struct Case {
+    const char* what;
+    float yaw;
+    Vector3 scale;
+    bool doubleSided;
+    bool visible;
+  };
+  const Case cases[] = {
+      {"facing the camera", 0, {1, 1, 1}, false, true},
+      {"turned away", 180, {1, 1, 1}, false, false},
+      {"turned away, double-sided", 180, {1, 1, 1}, true, true},
+      {"facing the camera, mirrored in x", 0, {-1, 1, 1}, false, true},
+      {"turned away, mirrored in x", 180, {-1, 1, 1}, false, false},
+  };
+  const Mesh quad = meshes::quad(2, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene;
+    GameObject& cam = scene.createObject("Camera");
+    Camera& camera = cam.addComponent<Camera>();
+    Material m = unlit(Color(0, 1, 0));
+    m.doubleSided = c.doubleSided;
+    GameObject& o = scene.createObject("Quad");
+    o.addComponent<MeshRenderer>(&quad, m);
+    o.setPosition({0, 0, 4});
+    o.setEulerAngles({0, c.yaw, 0});
+    o.setLocalScale(c.scale);
+    renderer().render(scene, camera, ui_, kWidth, kHeight);
+    Frame f;
+    ASSERT_TRUE(renderer().readPixels(f.rgba, f.width, f.height).ok());
+    EXPECT_EQ(near(f.at(kWidth / 2, kHeight / 2), {0, 255, 0}, 2), c.visible)
+        << describe(f.at(kWidth / 2, kHeight / 2));
+  }
+}
+
+// Nearer opaque surfaces hide farther ones whatever the scene order; a transparent one is
+// blended over everything opaque behind it even when it comes first in the scene.
+TEST_F(RenderGl, DepthTestAndTransparencyOrder) {
+  const Mesh quad = meshes::quad(2, 2);
+  Material glass = unlit(Color(0, 0, 1, 0.5f));
+  glass.transparent = true;
+  addMesh("Glass", &quad, glass, {0, 0, 3});
+  addMesh("Far green", &quad, unlit(Color(0, 1, 0)), {0, 0, 8});
+  addMesh("Near red", &quad, unlit(Color(1, 0, 0)), {0, 0, 5});
+  const Frame f = draw();
+  // Half blue over red: (0.5, 0, 0.5), within rounding.
+  const Rgb centre = f.at(kWidth / 2, kHeight / 2);
+  EXPECT_TRUE(near(centre, {128, 0, 128}, 2)) << describe(centre);
+  EXPECT_EQ(renderer().stats().opaqueDrawn, 2);
+  EXPECT_EQ(renderer().stats().transparentDrawn, 1);
+}
+
+TEST_F(RenderGl, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
+  const Mesh quad = meshes::quad(2, 2);
+  GameObject& parent = scene_.createObject("Parent");
+  GameObject& child = addMesh("Child", &quad, unlit(Color(1, 0, 0)), {0, 0, 4}, &parent);
+  auto& renderer_component = *child.getComponent<MeshRenderer>();
+  struct Case {
+    bool parentActive;
+    bool childActive;
+    bool enabled;
+    bool visible;
+  };
+  const Case cases[] = {
+      {true, true, true, true},
+      {false, true, true, false},
+      {true, false, true, false},
+      {true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "parent " << c.parentActive << " child " << c.childActive
+                                      << " enabled " << c.enabled);
+    parent.setActive(c.parentActive);
+    child.setActive(c.childActive);
+    renderer_component.setEnabled(c.enabled);
+    const Frame f = draw();
+    EXPECT_EQ(near(f.at(kWidth / 2, kHeight / 2), {255, 0, 0}, 2), c.visible);
+  }
+}
+
+// Blinn-Phong with the camera and the light straight above a plane facing up: diffuse is
+// the full light, and the halfway vector is the normal, so the highlight is the full
+// specular strength. Colour = albedo * (ambient + light * diffuse) + light * specular.
+TEST_F(RenderGl, DirectionalLightFollowsBlinnPhong) {
+  camera_->gameObject().setPosition({0, 5, 0});
+  camera_->gameObject().setEulerAngles({90, 0, 0});
+  const Mesh plane = meshes::plane(20, 20);
+  Material m;
+  addMesh("Plane", &plane, m, {0, 0, 0});
+  GameObject& sun = scene_.createObject("Sun");
+  Light& light = sun.addComponent<Light>(Color::white(), 0.6f);
+  struct Case {
+    const char* what;
+    float pitch;  // 90 shines straight down, -90 straight up (from behind the plane)
+    float albedo;
+    float specular;
+    float expected;  // 0 .. 1, before clamping
+  };
+  const Case cases[] = {
+      {"lit from above, matte", 90, 1.0f, 0.0f, 0.2f + 0.6f},
+      {"lit from below, matte", -90, 1.0f, 0.0f, 0.2f},
+      {"lit from above, grey with a highlight", 90, 0.5f, 0.25f, 0.5f * 0.8f + 0.6f * 0.25f},
+      {"lit from below, highlight hidden", -90, 0.5f, 0.25f, 0.5f * 0.2f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sun.setEulerAngles({c.pitch, 0, 0});
+    auto& material = scene_.find("Plane")->getComponent<MeshRenderer>()->material;
+    material.baseColor = Color(c.albedo, c.albedo, c.albedo);
+    material.specularStrength = c.specular;
+    material.shininess = 16.0f;
+    const Frame f = draw();
+    const int expected = int(std::lround(c.expected * 255));
+    // 3 levels: 8-bit rounding of the light terms on the way.
+    EXPECT_TRUE(near(f.at(kWidth / 2, kHeight / 2), {expected, expected, expected}, 3))
+        << describe(f.at(kWidth / 2, kHeight / 2)) << " expected " << expected;
+  }
+  EXPECT_FLOAT_EQ(light.intensity, 0.6f);
+}
+
+// A 4x4 texture of four 2x2 colour blocks on a quad facing the camera: the top-left block
+// of the picture must appear at the top-left of the screen; a change to the pixels shows
+// on the next frame.
+TEST_F(RenderGl, TexturedMaterialSamplesTheTextureAndFollowsItsVersion) {
+  Texture texture(4, 4);
+  const Rgb blocks[2][2] = {{{255, 0, 0}, {0, 255, 0}}, {{0, 0, 255}, {255, 255, 0}}};
+  auto paint = [&](int bx, int by, const Rgb& c) {
+    for (int y = by * 2; y < by * 2 + 2; ++y)
+      for (int x = bx * 2; x < bx * 2 + 2; ++x)
+        texture.setPixel(x, y, std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255);
+  };
+  for (int by = 0; by < 2; ++by)
+    for (int bx = 0; bx < 2; ++bx) paint(bx, by, blocks[by][bx]);
+  const Mesh quad = meshes::quad(4, 4);
+  Material m = unlit(Color::white());
+  m.texture = &texture;
+  addMesh("Picture", &quad, m, {0, 0, 4});
+  const Vector3 topLeft = camera_->worldToScreenPoint({-1, 1, 4});
+  const Vector3 bottomRight = camera_->worldToScreenPoint({1, -1, 4});
+  auto sample = [&](const Frame& f, const Vector3& p) {
+    return f.at(int(p.x), kHeight - 1 - int(p.y));
+  };
+  Frame f = draw();
+  EXPECT_TRUE(near(sample(f, topLeft), blocks[0][0], 4)) << describe(sample(f, topLeft));
+  EXPECT_TRUE(near(sample(f, bottomRight), blocks[1][1], 4)) << describe(sample(f, bottomRight));
+  const Vector3 topRight = camera_->worldToScreenPoint({1, 1, 4});
+  EXPECT_TRUE(near(sample(f, topRight), blocks[0][1], 4)) << describe(sample(f, topRight));
+
+  paint(0, 0, {255, 255, 255});
+  f = draw();
+  EXPECT_TRUE(near(sample(f, topLeft), {255, 255, 255}, 4)) << describe(sample(f, topLeft));
+}
+
+// Broken content never crashes a frame: a mesh with an index out of range and a texture
+// whose pixels do not match its size are skipped (the latter drawn untextured), and sizes
+// the driver cannot make leave the last good frame.
+TEST_F(RenderGl, BadContentIsSkippedNotFatal) {
+  Mesh broken = meshes::quad(2, 2);
+  broken.indices.push_back(9999);
+  broken.indices.push_back(0);
+  broken.indices.push_back(1);
+  addMesh("Broken", &broken, unlit(Color(1, 0, 0)), {0, 0, 4});
+  Texture empty;
+  Material m = unlit(Color(0, 1, 0));
+  m.texture = &empty;
+  const Mesh quad = meshes::quad(1, 1);
+  addMesh("Untextured", &quad, m, {0, 0, 3});
+  GameObject& flat = addMesh("Flattened", &quad, unlit(Color(1, 0, 1)), {0, 0, 2});
+  flat.setLocalScale({0, 0, 0});
+  const Frame f = draw();
+  EXPECT_TRUE(near(f.at(kWidth / 2, kHeight / 2), {0, 255, 0}, 2)) << describe(f.at(kWidth / 2, kHeight / 2));
+  EXPECT_EQ(find(f, {255, 0, 0}, 2).count, 0);
+  renderer().render(scene_, *camera_, ui_, 0, -5);
+  renderer().render(scene_, *camera_, ui_, 1 << 20, 16);
+  Frame after;
+  ASSERT_TRUE(renderer().readPixels(after.rgba, after.width, after.height).ok());
+  EXPECT_EQ(after.width, kWidth);
+  EXPECT_EQ(after.rgba, f.rgba);
+}
+
+TEST_F(RenderGl, FramesFollowTheRequestedSize) {
+  struct Case {
+    int width;
+    int height;
+  };
+  for (const Case c : {Case{64, 48}, Case{640, 360}, Case{kWidth, kHeight}}) {
+    const Frame f = draw(c.width, c.height);
+    EXPECT_EQ(f.width, c.width);
+    EXPECT_EQ(f.height, c.height);
+    EXPECT_TRUE(near(f.at(c.width - 1, c.height - 1), toRgb(kClear), 1));
+  }
+}
+
+
+UiDrawCommand solid(const ScreenRect& rect, const Color& colour) {
+  UiDrawCommand c;
+  c.kind = UiDrawCommand::Kind::Quad;
+  c.rect = rect;
+  c.color = colour;
+  return c;
+}
+
+// Checks every pixel of the frame: those for which painted(x + 0.5, y + 0.5) holds must
+// show paint, the others the clear colour. Pixels for which ambiguous() holds (edges that
+// antialiasing may blend) are skipped.
+int countMismatches(const Frame& f, const Rgb& paint,
+                    const std::function<bool(float, float)>& painted,
+                    const std::function<bool(float, float)>& ambiguous = nullptr) {
+  int wrong = 0;
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x) {
+      const float px = float(x) + 0.5f;
+      const float py = float(y) + 0.5f;
+      if (ambiguous && ambiguous(px, py)) continue;
+      const Rgb want = painted(px, py) ? paint : toRgb(kClear);
+      if (!near(f.at(x, y), want, 2)) ++wrong;
+    }
+  return wrong;
+}
+
+bool inside(const ScreenRect& r, float x, float y) {
+  return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+}
+
+TEST_F(RenderGl, UiSolidRectCoversExactlyItsPixelsFromTheTopLeft) {
+  const ScreenRect rect{40, 30, 100, 50};
+  ui_.commands.push_back(solid(rect, Color(0, 1, 0)));
+  const Frame f = draw();
+  EXPECT_EQ(countMismatches(f, {0, 255, 0}, [&](float x, float y) { return inside(rect, x, y); }), 0);
+  EXPECT_EQ(renderer().stats().uiQuads, 1);
+}
+
+// The corner pixels lie (r - 0.5) * (sqrt 2 - 1) - 0.5 ~ 7.6 px outside the rounding
+// circle, the rect's middle deep inside; the painted area is the rect less (4 - pi) r^2.
+TEST_F(RenderGl, UiRoundedRectLeavesItsCornersUnpainted) {
+  const ScreenRect rect{60, 40, 160, 100};
+  const float radius = 20;
+  UiDrawCommand c = solid(rect, Color(1, 1, 1));
+  c.cornerRadius = radius;
+  ui_.commands.push_back(c);
+  const Frame f = draw();
+  const Rgb clear = toRgb(kClear);
+  const int corners[4][2] = {{60, 40}, {219, 40}, {60, 139}, {219, 139}};
+  for (const auto& corner : corners) {
+    EXPECT_TRUE(near(f.at(corner[0], corner[1]), clear, 1)) << corner[0] << "," << corner[1];
+  }
+  EXPECT_TRUE(near(f.at(140, 41), {255, 255, 255}, 1));  // middle of the top edge
+  EXPECT_TRUE(near(f.at(61, 90), {255, 255, 255}, 1));   // middle of the left edge
+  // Painted pixels weighted by coverage; 1 % for the antialiased rim.
+  double painted = 0.0;
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x) painted += (f.at(x, y).r - clear.r) / double(255 - clear.r);
+  const double expected = rect.width * rect.height - (4.0 - M_PI) * radius * radius;
+  EXPECT_NEAR(painted, expected, expected * 0.01);
+}
+
+// Fill amount and origin for each method, checked against the pixel centres. Radial fill
+// starts at 12 o'clock and runs clockwise on screen (counter-clockwise from the end).
+TEST_F(RenderGl, UiFillPaintsOnlyTheFilledPart) {
+  const ScreenRect rect{100, 40, 120, 100};
+  const float cx = rect.x + rect.width / 2;
+  const float cy = rect.y + rect.height / 2;
+  struct Case {
+    const char* what;
+    FillMethod method;
+    float amount;
+    bool fromEnd;
+    std::function<bool(float, float)> filled;  // at a pixel centre inside the rect
+  };
+  const Case cases[] = {
+      {"horizontal half", FillMethod::Horizontal, 0.5f, false, [&](float x, float) { return x < cx; }},
+      {"horizontal half from the right", FillMethod::Horizontal, 0.5f, true,
+       [&](float x, float) { return x > cx; }},
+      {"vertical quarter from the bottom", FillMethod::Vertical, 0.25f, false,
+       [&](float, float y) { return y > rect.y + rect.height * 0.75f; }},
+      {"vertical quarter from the top", FillMethod::Vertical, 0.25f, true,
+       [&](float, float y) { return y < rect.y + rect.height * 0.25f; }},
+      {"radial quarter clockwise", FillMethod::Radial360, 0.25f, false,
+       [&](float x, float y) { return x > cx && y < cy; }},
+      {"radial quarter counter-clockwise", FillMethod::Radial360, 0.25f, true,
+       [&](float x, float y) { return x < cx && y < cy; }},
+      {"radial three quarters", FillMethod::Radial360, 0.75f, false,
+       [&](float x, float y) { return !(x < cx && y < cy); }},
+      {"full", FillMethod::Horizontal, 1.0f, false, [&](float, float) { return true; }},
+      {"empty", FillMethod::Radial360, 0.0f, false, [&](float, float) { return false; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui_.clear();
+    UiDrawCommand q = solid(rect, Color(1, 0, 0));
+    q.fill = c.method;
+    q.fillAmount = c.amount;
+    q.fillFromEnd = c.fromEnd;
+    ui_.commands.push_back(q);
+    const Frame f = draw();
+    // The pixel rows and columns through the centre sit on the boundary of every case.
+    auto onBoundary = [&](float x, float y) {
+      return std::fabs(x - cx) < 1.0f || std::fabs(y - cy) < 1.0f ||
+             std::fabs(y - (rect.y + rect.height * 0.25f)) < 1.0f ||
+             std::fabs(y - (rect.y + rect.height * 0.75f)) < 1.0f;
+    };
+    EXPECT_EQ(countMismatches(f, {255, 0, 0},
+                              [&](float x, float y) { return inside(rect, x, y) && c.filled(x, y); },
+                              onBoundary),
+              0);
+  }
+}
+
+// A bar rotated a quarter turn about its centre stands upright; a clip rectangle cuts a
+// larger one down to the clip.
+TEST_F(RenderGl, UiRotationAndClipping) {
+  UiDrawCommand bar = solid({100, 80, 100, 20}, Color(0, 1, 0));
+  bar.rotation = 90.0f;
+  ui_.commands.push_back(bar);
+  const ScreenRect clip{10, 10, 30, 40};
+  UiDrawCommand clipped = solid({0, 0, 80, 80}, Color(1, 0, 0));
+  clipped.clip = clip;
+  ui_.commands.push_back(clipped);
+  const Frame f = draw();
+  const ScreenRect upright{140, 40, 20, 100};
+  auto ambiguous = [&](float x, float y) {
+    // The rotated corners land on pixel edges only up to float rounding of cos(90).
+    return std::fabs(x - 140) < 1 || std::fabs(x - 160) < 1 || std::fabs(y - 40) < 1 ||
+           std::fabs(y - 140) < 1;
+  };
+  EXPECT_EQ(countMismatches(f, {0, 255, 0}, [&](float x, float y) { return inside(upright, x, y); },
+                            [&](float x, float y) { return ambiguous(x, y) || inside(clip, x, y); }),
+            0);
+  EXPECT_EQ(countMismatches(f, {255, 0, 0}, [&](float x, float y) { return inside(clip, x, y); },
+                            [&](float x, float y) { return inside(upright, x, y) || ambiguous(x, y); }),
+            0);
+}
+
+// A sprite shows its part of the texture, multiplied by the tint.
+TEST_F(RenderGl, UiSpriteIsTintedAndCutFromItsTexture) {
+  Texture texture(2, 1);
+  texture.setPixel(0, 0, 255, 0, 0, 255);
+  texture.setPixel(1, 0, 255, 255, 255, 255);
+  Sprite whole{&texture};
+  Sprite right{&texture, 1, 0, 1, 1};
+  UiDrawCommand a = solid({20, 20, 100, 50}, Color(1, 1, 1));
+  a.sprite = &whole;
+  UiDrawCommand b = solid({150, 20, 100, 50}, Color(0, 1, 1));
+  b.sprite = &right;
+  ui_.commands.push_back(a);
+  ui_.commands.push_back(b);
+  const Frame f = draw();
+  EXPECT_TRUE(near(f.at(25, 45), {255, 0, 0}, 3)) << describe(f.at(25, 45));        // left texel
+  EXPECT_TRUE(near(f.at(115, 45), {255, 255, 255}, 3)) << describe(f.at(115, 45));  // right texel
+  EXPECT_TRUE(near(f.at(200, 45), {0, 255, 255}, 3)) << describe(f.at(200, 45));    // tinted white
+  EXPECT_TRUE(near(f.at(152, 22), {0, 255, 255}, 3)) << describe(f.at(152, 22));
+}
+
 }  // namespace
 }  // namespace engine

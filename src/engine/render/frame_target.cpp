@@ -42,13 +42,16 @@ Status FrameTarget::ensure(int width, int height, int requestedSamples) {
   if (valid() && width == width_ && height == height_ && requestedSamples == requested_) {
     return Status::success();
   }
-  destroy();
+  // A size that cannot be made is refused before the old target goes, so the last frame
+  // stays readable.
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
   if (width < 1 || height < 1 || width > maxSize || height > maxSize) {
     return Status::failure("a frame of " + std::to_string(width) + "x" + std::to_string(height) +
                            " pixels cannot be drawn (limit " + std::to_string(maxSize) + ")");
   }
+  destroy();
+  // Errors left by earlier calls would be taken for a refusal of the multisampled buffers.
   while (glGetError() != GL_NO_ERROR) {
   }
   width_ = width;
@@ -93,6 +96,11 @@ void FrameTarget::resolve() const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void FrameTarget::bindResolvedForDrawing() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+  glViewport(0, 0, width_, height_);
 }
 
 void FrameTarget::present() const {

@@ -1,7 +1,7 @@
 #pragma once
 // The framebuffer the renderer draws a frame into: multisampled when the driver allows,
-// resolved into a single-sampled copy that screenshots read and the window shows
-// (internal to the renderer).
+// resolved into a single-sampled copy that the UI is drawn over, screenshots read and the
+// window shows (internal to the renderer).
 
 #include "engine/render/status.h"
 
@@ -22,10 +22,12 @@ class FrameTarget {
   // Makes sure the target is width x height (re-making it only when the size changes).
   // Tries the requested number of samples, then fewer, then none.
   [[nodiscard]] Status ensure(int width, int height, int requestedSamples);
-  // Binds the framebuffer the frame is drawn into.
+  // Binds the framebuffer the 3D pass draws into (multisampled when available).
   void bindForDrawing() const;
   // Resolves the samples into the single-sampled copy.
   void resolve() const;
+  // Binds the single-sampled copy, for drawing over the resolved frame.
+  void bindResolvedForDrawing() const;
   // Copies the resolved frame to the window's framebuffer, at its bottom-left corner.
   void present() const;
   // The resolved frame, RGBA8, bottom row first (OpenGL's order).

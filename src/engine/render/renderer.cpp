@@ -53,6 +53,7 @@ void Renderer::render(const Scene& scene, const Camera& camera, const UiDrawList
   if (Status s = r.target.ensure(width, height, r.settings.msaaSamples); !s) {
     if (!r.saidFrameFailure) std::fprintf(stderr, "renderer: %s\n", s.message().c_str());
     r.saidFrameFailure = true;
+    if (!r.target.valid()) r.hasFrame = false;
     return;
   }
   r.target.bindForDrawing();
@@ -66,10 +67,13 @@ void Renderer::render(const Scene& scene, const Camera& camera, const UiDrawList
   gl::ScenePassStats sceneStats;
   r.scenePass.draw(scene, camera, float(width) / float(height), renderSettings_, r.meshes,
                    r.textures, sceneStats);
+  // The UI antialiases its own edges; drawn over the resolved frame it costs a quarter of
+  // the fill and its clip rectangles are exact.
+  r.target.resolve();
+  r.target.bindResolvedForDrawing();
   gl::UiPassStats uiStats;
   r.uiPass.draw(ui, width, height, r.textures, r.fonts, uiStats);
 
-  r.target.resolve();
   if (r.settings.presentToWindow) r.target.present();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   r.hasFrame = true;

@@ -36,7 +36,7 @@ struct RenderStats {
   int transparentDrawn = 0;
   int uiQuads = 0;
   int uiDraws = 0;
-  int msaaSamples = 0;
+  int msaaSamples = 4;
 };
 
 class Renderer;

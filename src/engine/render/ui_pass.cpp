@@ -21,6 +21,7 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 aShape;
 layout(location = 5) in vec4 aFill;
+layout(location = 6) in vec4 aUvBounds;
 
 uniform vec2 uViewport;
 
@@ -29,6 +30,7 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vShape;
 out vec4 vFill;
+out vec4 vUvBounds;
 
 void main() {
   vLocal = aLocal;
@@ -36,6 +38,7 @@ void main() {
   vColor = aColor;
   vShape = aShape;
   vFill = aFill;
+  vUvBounds = aUvBounds;
   // Window pixels with a top-left origin to clip space.
   gl_Position = vec4(aPosition.x / uViewport.x * 2.0 - 1.0, 1.0 - aPosition.y / uViewport.y * 2.0,
                      0.0, 1.0);
@@ -43,13 +46,17 @@ void main() {
 )";
 
 // Fill tests run on the unrotated position within the rect, so a rotated meter fills along
-// its own axis. Radial fill starts at 12 o'clock and runs clockwise on screen.
+// its own axis. Radial fill starts at 12 o'clock and runs clockwise on screen. Quads and
+// sprites reach a pixel beyond their rect, and their coverage comes from the distance to
+// the (rounded) rect: edges at whole pixels come out exact, others (rotated, fractional)
+// antialiased. Text quads are the glyph bitmaps themselves.
 const char* kFragmentShader = R"(
 in vec2 vLocal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
 in vec4 vFill;
+in vec4 vUvBounds;
 
 uniform sampler2D uTexture;
 
@@ -79,17 +86,13 @@ void main() {
     if (fromEnd) t = 1.0 - t;
     if (t > amount) discard;
   }
-  float coverage = 1.0;
-  if (vShape.z > 0.0) {
-    coverage = clamp(0.5 - roundedBoxDistance(vLocal, halfSize, vShape.z), 0.0, 1.0);
-  }
   vec4 color = vColor;
-  if (mode == 1) {
-    color *= texture(uTexture, vUv);
-  } else if (mode == 2) {
+  if (mode == 2) {
     color.a *= texture(uTexture, vUv).r;
+  } else {
+    color.a *= clamp(0.5 - roundedBoxDistance(vLocal, halfSize, vShape.z), 0.0, 1.0);
+    if (mode == 1) color *= texture(uTexture, clamp(vUv, vUvBounds.xy, vUvBounds.zw));
   }
-  color.a *= coverage;
   if (color.a <= 0.0) discard;
   fragColor = color;
 }
@@ -138,6 +141,7 @@ Status UiPass::init() {
   attribute(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, color));
   attribute(4, 4, GL_FLOAT, GL_FALSE, offsetof(Vertex, shape));
   attribute(5, 4, GL_FLOAT, GL_FALSE, offsetof(Vertex, fill));
+  attribute(6, 4, GL_FLOAT, GL_FALSE, offsetof(Vertex, uvBounds));
   glBindVertexArray(0);
 
   // Quads that sample nothing still need a texture bound; white leaves their colour be.
@@ -215,9 +219,14 @@ void UiPass::addQuad(const QuadShape& q, GLuint texture, const Scissor& scissor)
   if (batch->texture == 0) batch->texture = texture;
   ++batch->quadCount;
 
-  const float locals[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
-  const float uvs[4][2] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
+  // Quads reach one pixel past their rect so the shader can antialias the edge.
+  const float margin = q.mode == kModeText ? 0.0f : 1.0f;
+  const float ex = hw + margin;
+  const float ey = hh + margin;
+  const float locals[4][2] = {{-ex, -ey}, {ex, -ey}, {ex, ey}, {-ex, ey}};
   const float radius = std::min({std::max(q.radius, 0.0f), hw, hh});
+  const float du = hw > 0.0f ? (q.u1 - q.u0) / (2.0f * hw) : 0.0f;
+  const float dv = hh > 0.0f ? (q.v1 - q.v0) / (2.0f * hh) : 0.0f;
   for (int i = 0; i < 4; ++i) {
     const float lx = locals[i][0];
     const float ly = locals[i][1];
@@ -226,8 +235,8 @@ void UiPass::addQuad(const QuadShape& q, GLuint texture, const Scissor& scissor)
     v.position[1] = cy + lx * sinA + ly * cosA;
     v.local[0] = lx;
     v.local[1] = ly;
-    v.uv[0] = uvs[i][0];
-    v.uv[1] = uvs[i][1];
+    v.uv[0] = q.u0 + (lx + hw) * du;
+    v.uv[1] = q.v0 + (ly + hh) * dv;
     v.color[0] = toByte(q.color.r);
     v.color[1] = toByte(q.color.g);
     v.color[2] = toByte(q.color.b);
@@ -240,6 +249,7 @@ void UiPass::addQuad(const QuadShape& q, GLuint texture, const Scissor& scissor)
     v.fill[1] = q.fillAmount;
     v.fill[2] = q.fromEnd ? 1.0f : 0.0f;
     v.fill[3] = 0.0f;
+    std::copy(q.bounds, q.bounds + 4, v.uvBounds);
     vertices_.push_back(v);
   }
 }
@@ -272,6 +282,12 @@ void UiPass::addCommandQuad(const UiDrawCommand& c, TextureCache& textures, cons
       q.v0 = float(y) / float(t.height());
       q.u1 = float(x + w) / float(t.width());
       q.v1 = float(y + h) / float(t.height());
+      const float halfU = 0.5f / float(t.width());
+      const float halfV = 0.5f / float(t.height());
+      q.bounds[0] = std::min(q.u0 + halfU, q.u1 - halfU);
+      q.bounds[1] = std::min(q.v0 + halfV, q.v1 - halfV);
+      q.bounds[2] = std::max(q.u0 + halfU, q.u1 - halfU);
+      q.bounds[3] = std::max(q.v0 + halfV, q.v1 - halfV);
     }
   }
   addQuad(q, texture, scissor);

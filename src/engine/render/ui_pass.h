@@ -1,7 +1,7 @@
 #pragma once
-// The UI pass: the canvas's draw list over the 3D frame, in list order, in one vertex
-// buffer split into as few draws as textures and clip rectangles allow (internal to the
-// renderer).
+// The UI pass: the canvas's draw list over the resolved 3D frame, in list order, in one
+// vertex buffer split into as few draws as textures and clip rectangles allow (internal
+// to the renderer). Edges are antialiased by the shader, so the pass needs no samples.
 
 #include "engine/render/font_library.h"
 #include "engine/render/gpu_cache.h"
@@ -41,6 +41,7 @@ class UiPass {
     std::uint8_t color[4];
     float shape[4];  // half width, half height, corner radius, mode
     float fill[4];   // method, amount, from end, unused
+    float uvBounds[4];  // the texels a sprite may sample: u min, v min, u max, v max
   };
   struct Scissor {
     int x = 0;
@@ -65,6 +66,9 @@ class UiPass {
     float fillAmount = 1.0f;
     bool fromEnd = false;
     float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+    // Half a texel inside the sprite's part of its texture, so bilinear filtering never
+    // reaches a neighbour on the same sheet.
+    float bounds[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     Color color;
   };
 
