@@ -577,5 +577,198 @@ TEST_F(RenderGl, UiSpriteIsTintedAndCutFromItsTexture) {
   EXPECT_TRUE(near(f.at(152, 22), {0, 255, 255}, 3)) << describe(f.at(152, 22));
 }
 
+
+struct Box {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // inclusive pixel bounds
+  int count = 0;
+  [[nodiscard]] bool empty() const { return count == 0; }
+};
+
+// The pixels that differ from the clear colour, inside and outside a rect.
+struct Paint {
+  Box inside;
+  int outside = 0;
+};
+
+Paint paintAround(const Frame& f, const ScreenRect& rect) {
+  Paint p;
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x) {
+      if (near(f.at(x, y), toRgb(kClear), 6)) continue;
+      if (!inside(rect, x + 0.5f, y + 0.5f)) {
+        ++p.outside;
+        continue;
+      }
+      Box& b = p.inside;
+      ++b.count;
+      b.x0 = std::min(b.x0, x);
+      b.y0 = std::min(b.y0, y);
+      b.x1 = std::max(b.x1, x);
+      b.y1 = std::max(b.y1, y);
+    }
+  return p;
+}
+
+UiDrawCommand text(UiDrawList& list, std::string_view s, const ScreenRect& rect, float size,
+                   const Color& colour = Color::white()) {
+  UiDrawCommand c;
+  c.kind = UiDrawCommand::Kind::Text;
+  c.rect = rect;
+  c.firstRun = int(list.runs.size());
+  c.runCount = 1;
+  c.fontSize = size;
+  list.runs.push_back({s, colour});
+  return c;
+}
+
+TEST_F(RenderGl, UiTextPaintsInsideItsRectAndNowhereElse) {
+  const ScreenRect rect{40, 40, 240, 60};
+  ui_.commands.push_back(text(ui_, "Carrom 19 pieces", rect, 24));
+  const Frame f = draw();
+  const Paint p = paintAround(f, rect);
+  EXPECT_GT(p.inside.count, 200);
+  EXPECT_EQ(p.outside, 0);
+  EXPECT_GT(renderer().stats().uiQuads, 10);
+}
+
+// Where the ink lands for each alignment, in pixels; the glyphs' own side bearings and
+// the space above capitals allow a few pixels either way.
+TEST_F(RenderGl, UiTextAlignsWithinItsRect) {
+  const ScreenRect rect{20, 20, 280, 140};
+  const float measured = renderer().measureText("HHHH", 24, false).x;
+  ASSERT_GT(measured, 40.0f);
+  for (TextAlign h : {TextAlign::Left, TextAlign::Center, TextAlign::Right})
+    for (TextVAlign v : {TextVAlign::Top, TextVAlign::Middle, TextVAlign::Bottom}) {
+      SCOPED_TRACE(::testing::Message() << "align " << int(h) << " valign " << int(v));
+      ui_.clear();
+      UiDrawCommand c = text(ui_, "HHHH", rect, 24);
+      c.align = h;
+      c.valign = v;
+      ui_.commands.push_back(c);
+      const Paint p = paintAround(draw(), rect);
+      ASSERT_FALSE(p.inside.empty());
+      EXPECT_EQ(p.outside, 0);
+      const Box& b = p.inside;
+      EXPECT_NEAR(b.x1 - b.x0 + 1, measured, 4.0f);
+      const float cx = (b.x0 + b.x1 + 1) / 2.0f;
+      const float cy = (b.y0 + b.y1 + 1) / 2.0f;
+      switch (h) {
+        case TextAlign::Left: EXPECT_NEAR(b.x0, rect.x, 3); break;
+        case TextAlign::Center: EXPECT_NEAR(cx, rect.x + rect.width / 2, 2); break;
+        case TextAlign::Right: EXPECT_NEAR(b.x1 + 1, rect.x + rect.width, 3); break;
+      }
+      // Capitals start below the ascent line and end on the baseline, above the descent.
+      switch (v) {
+        case TextVAlign::Top: EXPECT_NEAR(b.y0, rect.y + 5, 3); break;
+        case TextVAlign::Middle: EXPECT_NEAR(cy, rect.y + rect.height / 2, 4); break;
+        case TextVAlign::Bottom: EXPECT_NEAR(b.y1 + 1, rect.y + rect.height - 6, 3); break;
+      }
+    }
+}
+
+TEST_F(RenderGl, UiTextRunsKeepTheirColoursAndWrapToTheWidth) {
+  const ScreenRect line{20, 20, 280, 40};
+  UiDrawCommand c = text(ui_, "RRRR ", line, 24, Color(1, 0, 0));
+  ui_.runs.push_back({"GGGG", Color(0, 1, 0)});
+  c.runCount = 2;
+  c.align = TextAlign::Left;
+  ui_.commands.push_back(c);
+  const ScreenRect narrow{20, 70, 120, 100};
+  UiDrawCommand wrapped = text(ui_, "one two three four", narrow, 20);
+  ui_.commands.push_back(wrapped);
+  const Frame f = draw();
+  const Blob red = find(f, {255, 0, 0}, 40);
+  const Blob green = find(f, {0, 255, 0}, 40);
+  ASSERT_GT(red.count, 20);
+  ASSERT_GT(green.count, 20);
+  EXPECT_LT(red.x, green.x);
+  EXPECT_NEAR(red.y, green.y, 2.0f);
+  const Paint p = paintAround(f, narrow);
+  const Vector2 oneLine = renderer().measureText("one two three four", 20, false);
+  const Vector2 wrappedSize = renderer().measureText("one two three four", 20, false, 120);
+  EXPECT_GT(oneLine.x, 120.0f);
+  EXPECT_LE(wrappedSize.x, 120.0f);
+  EXPECT_GT(wrappedSize.y, 1.5f * oneLine.y);  // two lines or more
+  // The ink spans more than one line and stays within the measured block.
+  EXPECT_GT(p.inside.y1 - p.inside.y0 + 1, oneLine.y);
+  EXPECT_LE(p.inside.y1 - p.inside.y0 + 1, wrappedSize.y);
+  EXPECT_LE(p.inside.x1 - p.inside.x0 + 1, 120);
+  int strays = 0;  // ink outside both rects
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x)
+      if (!inside(line, x + 0.5f, y + 0.5f) && !inside(narrow, x + 0.5f, y + 0.5f) &&
+          !near(f.at(x, y), toRgb(kClear), 6))
+        ++strays;
+  EXPECT_EQ(strays, 0);
+}
+
+TEST_F(RenderGl, MissingFontDrawsNoTextAndDoesNotFail) {
+  RendererSettings settings;
+  settings.fontPath = "/nonexistent/font.ttf";
+  settings.boldFontPath = "/nonexistent/font-bold.ttf";
+  RendererCreation made = Renderer::create(settings);
+  ASSERT_TRUE(made.renderer) << made.error;
+  made.renderer->settings().clearColor = kClear;
+  const ScreenRect rect{40, 40, 240, 60};
+  ui_.commands.push_back(text(ui_, "nothing to see", rect, 24));
+  ui_.commands.push_back(solid({0, 0, 10, 10}, Color(1, 1, 1)));
+  for (int frame = 0; frame < 2; ++frame) made.renderer->render(scene_, *camera_, ui_, kWidth, kHeight);
+  Frame f;
+  ASSERT_TRUE(made.renderer->readPixels(f.rgba, f.width, f.height).ok());
+  EXPECT_EQ(paintAround(f, rect).inside.count, 0);
+  EXPECT_TRUE(near(f.at(5, 5), {255, 255, 255}, 1));  // the rest of the UI still draws
+  EXPECT_EQ(made.renderer->measureText("nothing", 24, false), Vector2(0.0f));
+}
+
+// Out-of-range runs, NaN sizes and malformed UTF-8 are drawn as far as they make sense.
+TEST_F(RenderGl, UiSurvivesBrokenCommands) {
+  UiDrawCommand runsPastTheEnd = text(ui_, "ok", {10, 10, 100, 40}, 20);
+  runsPastTheEnd.runCount = 50;
+  ui_.commands.push_back(runsPastTheEnd);
+  UiDrawCommand noRuns = text(ui_, "x", {10, 10, 100, 40}, 20);
+  noRuns.firstRun = 1000;
+  ui_.commands.push_back(noRuns);
+  UiDrawCommand nanSize = text(ui_, "\xff\xfe\xc3", {10, 60, 100, 40}, std::nanf(""));
+  ui_.commands.push_back(nanSize);
+  UiDrawCommand nanRect = solid({std::nanf(""), 0, 10, 10}, Color(1, 0, 0));
+  ui_.commands.push_back(nanRect);
+  UiDrawCommand negative = solid({50, 50, -10, 10}, Color(1, 0, 0));
+  ui_.commands.push_back(negative);
+  Sprite noTexture{};
+  UiDrawCommand spriteless = solid({200, 100, 20, 20}, Color(0, 0, 1));
+  spriteless.sprite = &noTexture;
+  ui_.commands.push_back(spriteless);
+  const Frame f = draw();
+  EXPECT_EQ(find(f, {255, 0, 0}, 2).count, 0);
+  EXPECT_TRUE(near(f.at(210, 110), {0, 0, 255}, 1));
+  EXPECT_GT(paintAround(f, {10, 10, 100, 40}).inside.count, 20);
+}
+
+TEST_F(RenderGl, ScreenshotIsAPngOfTheLastFrame) {
+  const std::string path = ::testing::TempDir() + "render_screenshot_test.png";
+  std::remove(path.c_str());
+  ui_.commands.push_back(solid({0, 0, 10, 10}, Color(1, 0, 0)));
+  const Frame f = draw();
+  const Status saved = renderer().saveScreenshot(path);
+  ASSERT_TRUE(saved.ok()) << saved.message();
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* png = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  ASSERT_NE(png, nullptr) << stbi_failure_reason();
+  EXPECT_EQ(w, kWidth);
+  EXPECT_EQ(h, kHeight);
+  // The top-left corner is red in the PNG too: rows were flipped into picture order.
+  EXPECT_EQ(png[0], 255);
+  EXPECT_EQ(png[1], 0);
+  int differing = 0;
+  for (std::size_t i = 0; i < f.rgba.size(); ++i) differing += png[i] != f.rgba[i] ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+  stbi_image_free(png);
+  std::remove(path.c_str());
+
+  const Status refused = renderer().saveScreenshot("/nonexistent-directory/shot.png");
+  EXPECT_FALSE(refused.ok());
+  EXPECT_NE(refused.message().find("/nonexistent-directory/shot.png"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace engine
