@@ -28,7 +28,7 @@ Matrix4 Camera::projectionMatrix() const { return projectionMatrix(aspect()); }
 Matrix4 Camera::projectionMatrix(float aspectRatio) const {
   if (projectionOverride_) return *projectionOverride_;
   // Degenerate settings would give a matrix of NaNs; fall back to something drawable.
-  const float fov = clamp(fieldOfView, 1.0f, 179.0f);
+  const float fov = std::isfinite(fieldOfView) ? clamp(fieldOfView, 1.0f, 179.0f) : 60.0f;
   const float nearPlane = nearClip > 1e-4f ? nearClip : 1e-4f;
   const float farPlane = farClip > nearPlane * 1.001f ? farClip : nearPlane * 1000.0f;
   const float a = aspectRatio > 1e-4f && std::isfinite(aspectRatio) ? aspectRatio : 1.0f;

@@ -127,7 +127,8 @@ void TextLayout::layout(const GlyphAtlas& atlas, std::span<const TextRun> runs, 
         if (wordStart > lineStart_) {
           // Carry the word begun after the last space over to a new line.
           finishLine(atlas, scale, wordStart);
-          const float shift = pending_[std::size_t(wordStart)].penX;
+          // When this glyph begins the word, nothing is carried but the glyph itself.
+          const float shift = wordStart < end ? pending_[std::size_t(wordStart)].penX : penX;
           for (int i = wordStart; i < end; ++i) pending_[std::size_t(i)].penX -= shift;
           penX -= shift;
         }
