@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +27,22 @@
 
 namespace engine {
 namespace {
+
+// Mesa's driver keeps some allocations for the life of the process, reachable from its own
+// globals, and is unloaded when the display closes; from then on the leak sanitizer can no
+// longer see what refers to them and reports them as ours. Keeping the driver mapped until
+// the process exits keeps them reachable, with no need to silence any report.
+void pinGlDriver() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name != nullptr && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium"))) {
+          (void)dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
@@ -85,6 +105,7 @@ class RenderGl : public ::testing::Test {
     }
     window_ = w.window.release();
     renderer_ = r.renderer.release();
+    pinGlDriver();
   }
 
   static void TearDownTestSuite() {
