@@ -791,5 +791,116 @@ TEST_F(RenderGl, ScreenshotIsAPngOfTheLastFrame) {
   EXPECT_NE(refused.message().find("/nonexistent-directory/shot.png"), std::string::npos);
 }
 
+
+// The window a test suite draws through: the size it was made with, and resizing seen at
+// once in the drawable size.
+TEST_F(RenderGl, WindowReportsAndChangesItsSize) {
+  EXPECT_TRUE(window_->isOffscreen());
+  EXPECT_NE(window_->sdlWindow(), nullptr);
+  EXPECT_NE(window_->windowId(), 0u);
+  EXPECT_EQ(window_->drawableWidth(), kWidth);
+  EXPECT_EQ(window_->drawableHeight(), kHeight);
+  window_->setSize(640, 360);
+  EXPECT_EQ(window_->width(), 640);
+  EXPECT_EQ(window_->drawableHeight(), 360);
+  window_->setSize(kWidth, kHeight);
+  EXPECT_EQ(window_->drawableWidth(), kWidth);
+  EXPECT_FALSE(window_->glDescription().empty());
+}
+
+// In a fresh process (SDL video must not be running yet): a display that cannot be opened
+// is an error with a message, and with the fallback allowed an offscreen context is made.
+TEST(RenderWindow, NoDisplayIsAnErrorOrAnOffscreenFallback) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto attempt = [] {
+    setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+    WindowSettings ws;
+    ws.width = 200;
+    ws.height = 100;
+    WindowCreation refused = Window::create(ws);
+    if (refused.window || refused.error.empty()) std::_Exit(10);
+    std::fprintf(stderr, "refused: %s\n", refused.error.c_str());
+    ws.offscreenWhenNoDisplay = true;
+    WindowCreation fallback = Window::create(ws);
+    if (!fallback.window) {
+      std::fprintf(stderr, "no fallback: %s\n", fallback.error.c_str());
+      std::_Exit(11);
+    }
+    const bool right = fallback.window->isOffscreen() && fallback.window->drawableWidth() == 200;
+    fallback.window.reset();
+    std::_Exit(right ? 0 : 12);
+  };
+  EXPECT_EXIT(attempt(), ::testing::ExitedWithCode(0), "refused: SDL video");
+}
+
+// Mesh data is uploaded once: changing the arrays shows only after markChanged().
+TEST_F(RenderGl, MeshesAreUploadedOnceAndAgainAfterMarkChanged) {
+  Mesh quad = meshes::quad(2, 2);
+  addMesh("Quad", &quad, unlit(Color(1, 0, 0)), {0, 0, 4});
+  const Rgb red{255, 0, 0};
+  EXPECT_TRUE(near(draw().at(kWidth / 2, kHeight / 2), red, 2));
+  for (Vector3& p : quad.positions) p.x += 100.0f;
+  EXPECT_TRUE(near(draw().at(kWidth / 2, kHeight / 2), red, 2)) << "drawn from the cached copy";
+  quad.markChanged();
+  EXPECT_TRUE(near(draw().at(kWidth / 2, kHeight / 2), toRgb(kClear), 2)) << "uploaded again";
+}
+
+// Transparent surfaces blend farthest first, unless their render order says otherwise;
+// vertex colours, the base colour and uv offsets combine as documented.
+TEST_F(RenderGl, TransparentSurfacesBlendFarthestFirstWithinTheirOrder) {
+  const Mesh quad = meshes::quad(2, 2);
+  Material red = unlit(Color(1, 0, 0, 0.5f));
+  red.transparent = true;
+  Material blue = unlit(Color(0, 0, 1, 0.5f));
+  blue.transparent = true;
+  // Listed nearest first, so scene order alone would blend them the wrong way round.
+  GameObject& nearBlue = addMesh("Near blue", &quad, blue, {0, 0, 3});
+  GameObject& farRed = addMesh("Far red", &quad, red, {0, 0, 6});
+  const Color clear = kClear;
+  auto over = [](const Color& top, const Color& under) {
+    return Color(top.r * top.a + under.r * (1 - top.a), top.g * top.a + under.g * (1 - top.a),
+                 top.b * top.a + under.b * (1 - top.a));
+  };
+  struct Case {
+    const char* what;
+    int nearOrder;
+    int farOrder;
+    Color expected;
+  };
+  const Case cases[] = {
+      {"by distance", 0, 0, over(blue.baseColor, over(red.baseColor, clear))},
+      {"far one ordered later", 0, 1, over(red.baseColor, over(blue.baseColor, clear))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nearBlue.getComponent<MeshRenderer>()->material.renderOrder = c.nearOrder;
+    farRed.getComponent<MeshRenderer>()->material.renderOrder = c.farOrder;
+    const Rgb centre = draw().at(kWidth / 2, kHeight / 2);
+    EXPECT_TRUE(near(centre, toRgb(c.expected), 2)) << describe(centre);
+  }
+}
+
+TEST_F(RenderGl, VertexColoursAndUvOffsetsCombineWithTheMaterial) {
+  Mesh tinted = meshes::quad(2, 2);
+  tinted.setColor(Color(0, 1, 1));
+  addMesh("Tinted", &tinted, unlit(Color(1, 1, 0)), {-1.5f, 0, 4});
+  Texture stripes(2, 1);
+  stripes.setPixel(0, 0, 255, 0, 255, 255);
+  stripes.setPixel(1, 0, 0, 0, 255, 255);
+  stripes.repeat = true;
+  Material shifted = unlit(Color::white());
+  shifted.texture = &stripes;
+  shifted.uvOffset = {0.5f, 0.0f};
+  const Mesh quad = meshes::quad(2, 2);
+  addMesh("Shifted", &quad, shifted, {1.5f, 0, 4});
+  const Frame f = draw();
+  const Vector3 tintedCentre = camera_->worldToScreenPoint({-1.5f, 0, 4});
+  const Vector3 shiftedLeft = camera_->worldToScreenPoint({1.0f, 0, 4});
+  EXPECT_TRUE(near(f.at(int(tintedCentre.x), kHeight / 2), {0, 255, 0}, 2));
+  // The left quarter samples u = 0.25 + 0.5: the second texel.
+  EXPECT_TRUE(near(f.at(int(shiftedLeft.x), kHeight / 2), {0, 0, 255}, 4))
+      << describe(f.at(int(shiftedLeft.x), kHeight / 2));
+}
+
 }  // namespace
 }  // namespace engine

@@ -19,14 +19,13 @@ bool isInvisibleDriver(const char* driver) {
 
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
-// Initialises SDL video, with the offscreen driver when asked. The hint is restored after,
-// so a later window of the process is not forced offscreen by this one.
+// Initialises SDL video, with the offscreen driver when asked (overriding SDL_VIDEODRIVER
+// from the environment, which may name a display that is not there). The hint goes back to
+// its default afterwards, so a later window of the process is not forced offscreen.
 bool initVideo(bool offscreen, std::string& error) {
-  const char* previous = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  const std::string saved = previous != nullptr ? previous : "";
-  if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, kOffscreenDriver);
+  if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, kOffscreenDriver, SDL_HINT_OVERRIDE);
   const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, previous != nullptr ? saved.c_str() : nullptr);
+  if (offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   if (!ok) error = sdlError(offscreen ? "SDL offscreen video" : "SDL video");
   return ok;
 }
