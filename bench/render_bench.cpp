@@ -5,13 +5,6 @@
 // resolving and presenting); msaa: samples per pixel.
 // CARROM_BENCH_SCREENSHOT=file.png saves the last whole 4x frame, to look at what was measured.
 
-#include "engine/render/camera.h"
-#include "engine/render/light.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/renderer.h"
-#include "engine/render/window.h"
-#include "engine/scene/scene.h"
-
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -22,6 +15,13 @@
 #include <memory>
 #include <new>
 #include <string>
+
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/scene/scene.h"
 
 // Every allocation through operator new is counted, so the benchmark can report how many
 // a steady-state frame makes (the goal is none).
@@ -53,7 +53,8 @@ Texture makeGrain() {
   auto& px = t.mutablePixels();
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
-      const float grain = 0.5f + 0.5f * std::sin(float(x) * 0.15f + std::sin(float(y) * 0.05f) * 3.0f);
+      const float grain =
+          0.5f + 0.5f * std::sin(float(x) * 0.15f + std::sin(float(y) * 0.05f) * 3.0f);
       std::uint8_t* p = &px[std::size_t(y * 256 + x) * 4];
       p[0] = std::uint8_t(205 + 25 * grain);
       p[1] = std::uint8_t(165 + 20 * grain);
@@ -152,8 +153,9 @@ BenchWorld* makeWorld() {
 
   // 50 UI elements: a panel, a row of buttons with labels, meters, icons and HUD text.
   UiDrawList& ui = w->ui;
-  static const char* kLabels[] = {"Play vs Computer", "2 Players", "Challenges", "Time Trial",
-                                  "Practice", "Settings", "Rules", "Stats", "About", "Score 120"};
+  static const char* kLabels[] = {
+      "Play vs Computer", "2 Players", "Challenges", "Time Trial", "Practice",
+      "Settings",         "Rules",     "Stats",      "About",      "Score 120"};
   auto add = [&](UiDrawCommand c) { ui.commands.push_back(c); };
   UiDrawCommand panel;
   panel.rect = {40, 40, 420, 640};
@@ -237,15 +239,18 @@ void BM_RenderFrame(benchmark::State& state) {
     glFinish();
   }
   const long allocations = g_allocations.load() - before;
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
-  state.counters["objects_drawn"] = renderer.stats().opaqueDrawn + renderer.stats().transparentDrawn;
+  state.counters["objects_drawn"] =
+      renderer.stats().opaqueDrawn + renderer.stats().transparentDrawn;
   state.counters["ui_quads"] = renderer.stats().uiQuads;
   state.counters["ui_draws"] = renderer.stats().uiDraws;
   state.counters["msaa"] = renderer.stats().msaaSamples;
   const char* path = std::getenv("CARROM_BENCH_SCREENSHOT");
   if (path != nullptr && part == Part::Everything && settings.msaaSamples == 4) {
-    if (Status s = renderer.saveScreenshot(path); !s) std::fprintf(stderr, "%s\n", s.message().c_str());
+    if (Status s = renderer.saveScreenshot(path); !s)
+      std::fprintf(stderr, "%s\n", s.message().c_str());
   }
 }
 BENCHMARK(BM_RenderFrame)

@@ -1,11 +1,11 @@
 // Camera matrices and screen-point conversions in the left-handed world.
 
-#include "engine/render/camera.h"
-#include "engine/scene/scene.h"
-
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/camera.h"
+#include "engine/scene/scene.h"
 
 namespace engine {
 namespace {

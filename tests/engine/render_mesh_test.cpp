@@ -1,14 +1,13 @@
 // The procedural shapes: consistent arrays, outward normals, triangles wound to match them,
 // the promised extents and texture mapping.
 
-#include "engine/render/mesh.h"
-
 #include <gtest/gtest.h>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
+
+#include "engine/render/mesh.h"
 
 namespace engine {
 namespace {
@@ -59,15 +58,31 @@ TEST(RenderMesh, BuildersMakeConsistentOutwardShapes) {
     return [d](const Vector3&, const Vector3& n) { return length(n - d) < 1e-5f; };
   };
   const Case cases[] = {
-      {"cylinder", meshes::cylinder(0.5f, 0.35f, 32), {-0.5f, -0.175f, -0.5f}, {0.5f, 0.175f, 0.5f},
+      {"cylinder",
+       meshes::cylinder(0.5f, 0.35f, 32),
+       {-0.5f, -0.175f, -0.5f},
+       {0.5f, 0.175f, 0.5f},
        awayFromAxis},
-      {"bevelled cylinder", meshes::cylinder(0.69f, 0.4f, 48, {true, 0.05f}),
-       {-0.69f, -0.2f, -0.69f}, {0.69f, 0.2f, 0.69f}, awayFromAxis},
-      {"open cylinder", meshes::cylinder(1, 2, 8, {false, 0}), {-1, -1, -1}, {1, 1, 1}, awayFromAxis},
-      {"tapered cylinder", meshes::taperedCylinder(0.2f, 0.05f, 10, 16), {-0.2f, -5, -0.2f},
-       {0.2f, 5, 0.2f}, awayFromAxis},
+      {"bevelled cylinder",
+       meshes::cylinder(0.69f, 0.4f, 48, {true, 0.05f}),
+       {-0.69f, -0.2f, -0.69f},
+       {0.69f, 0.2f, 0.69f},
+       awayFromAxis},
+      {"open cylinder",
+       meshes::cylinder(1, 2, 8, {false, 0}),
+       {-1, -1, -1},
+       {1, 1, 1},
+       awayFromAxis},
+      {"tapered cylinder",
+       meshes::taperedCylinder(0.2f, 0.05f, 10, 16),
+       {-0.2f, -5, -0.2f},
+       {0.2f, 5, 0.2f},
+       awayFromAxis},
       {"box", meshes::box({2, 4, 6}), {-1, -2, -3}, {1, 2, 3}, awayFromCentre},
-      {"sphere", meshes::sphere(1.5f, 24, 12), {-1.5f, -1.5f, -1.5f}, {1.5f, 1.5f, 1.5f},
+      {"sphere",
+       meshes::sphere(1.5f, 24, 12),
+       {-1.5f, -1.5f, -1.5f},
+       {1.5f, 1.5f, 1.5f},
        awayFromCentre},
       {"disc", meshes::disc(3, 40), {-3, 0, -3}, {3, 0, 3}, facing(axis::up)},
       {"ring", meshes::ring(3, 3.2f, 64), {-3.2f, 0, -3.2f}, {3.2f, 0, 3.2f}, facing(axis::up)},
@@ -119,7 +134,8 @@ TEST(RenderMesh, TextureMappingFollowsTheViewerConvention) {
     // The vertex nearest the point, its uv extrapolated to the exact spot along the map.
     std::size_t best = 0;
     for (std::size_t i = 0; i < c.mesh.vertexCount(); ++i) {
-      if (distance(c.mesh.positions[i], c.farRight) < distance(c.mesh.positions[best], c.farRight)) {
+      if (distance(c.mesh.positions[i], c.farRight) <
+          distance(c.mesh.positions[best], c.farRight)) {
         best = i;
       }
     }
@@ -142,8 +158,8 @@ TEST(RenderMesh, TransformKeepsNormalsAndWindingOutwardEvenWhenMirrored) {
     Matrix4 m;
   };
   const Case cases[] = {
-      {"rotated and moved", glm::translate(Matrix4(1), Vector3(3, 1, 2)) *
-                                glm::mat4_cast(eulerToQuat({30, 40, 50}))},
+      {"rotated and moved",
+       glm::translate(Matrix4(1), Vector3(3, 1, 2)) * glm::mat4_cast(eulerToQuat({30, 40, 50}))},
       {"stretched", glm::scale(Matrix4(1), Vector3(3, 0.5f, 1))},
       {"mirrored", glm::scale(Matrix4(1), Vector3(-1, 1, 1))},
   };
@@ -170,7 +186,8 @@ TEST(RenderMesh, ValidityCatchesEveryMismatch) {
   const Case cases[] = {
       {"untouched", [](Mesh&) {}, true},
       {"colours for every vertex", [](Mesh& m) { m.setColor(Color(1, 0, 0)); }, true},
-      {"index out of range", [](Mesh& m) { m.indices[4] = std::uint32_t(m.positions.size()); }, false},
+      {"index out of range", [](Mesh& m) { m.indices[4] = std::uint32_t(m.positions.size()); },
+       false},
       {"incomplete triangle", [](Mesh& m) { m.indices.pop_back(); }, false},
       {"missing normal", [](Mesh& m) { m.normals.pop_back(); }, false},
       {"missing uv", [](Mesh& m) { m.uvs.pop_back(); }, false},
@@ -204,8 +221,11 @@ TEST(RenderMesh, CopiesAreNewMeshesAndAppendKeepsIndicesInRange) {
 TEST(RenderMesh, BadArgumentsGiveValidShapes) {
   const float nan = std::nanf("");
   const Mesh shapes[] = {
-      meshes::cylinder(-1, nan, -5, {true, 99}), meshes::taperedCylinder(nan, -1, 1, 1 << 30),
-      meshes::sphere(1, 0, 0), meshes::ring(5, 1, 3), meshes::disc(kInfinity, 2),
+      meshes::cylinder(-1, nan, -5, {true, 99}),
+      meshes::taperedCylinder(nan, -1, 1, 1 << 30),
+      meshes::sphere(1, 0, 0),
+      meshes::ring(5, 1, 3),
+      meshes::disc(kInfinity, 2),
       meshes::box({-1, nan, 2}),
   };
   for (const Mesh& m : shapes) {

@@ -1,15 +1,7 @@
 // Offscreen frames drawn by the real renderer on the real GL driver, checked pixel by pixel.
 
-#include "engine/render/camera.h"
-#include "engine/render/light.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/renderer.h"
-#include "engine/render/window.h"
-#include "engine/scene/scene.h"
-
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <link.h>
 
 #include <algorithm>
@@ -20,6 +12,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/scene/scene.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -181,7 +180,6 @@ TEST_F(RenderGl, LitRedBoxInFrontOfTheCameraIsRedAtTheCentre) {
   EXPECT_TRUE(near(f.at(2, 2), toRgb(kClear), 1)) << describe(f.at(2, 2));
 }
 
-
 // Centroid (top-left pixel origin) of the pixels near a colour; count 0 when none.
 struct Blob {
   int count = 0;
@@ -215,8 +213,8 @@ TEST_F(RenderGl, LeftHandedWorldShowsPlusXOnTheRightAndPlusYAtTheTop) {
   struct Case {
     const char* what;
     Vector3 position;
-    bool right;   // centroid right of the centre (else left)
-    bool top;     // centroid above the centre (else below)
+    bool right;  // centroid right of the centre (else left)
+    bool top;    // centroid above the centre (else below)
   };
   const Case cases[] = {
       {"x = +5, above the axis", {5, 13, 0}, true, true},
@@ -240,7 +238,6 @@ TEST_F(RenderGl, LeftHandedWorldShowsPlusXOnTheRightAndPlusYAtTheTop) {
     EXPECT_NEAR(expected.z, 20.0f, 1e-4f);
   }
 }
-
 
 // Single-sided surfaces are culled from behind; double-sided ones are not. A mirroring
 // scale must not turn a surface inside out.
@@ -415,7 +412,8 @@ TEST_F(RenderGl, BadContentIsSkippedNotFatal) {
   GameObject& flat = addMesh("Flattened", &quad, unlit(Color(1, 0, 1)), {0, 0, 2});
   flat.setLocalScale({0, 0, 0});
   const Frame f = draw();
-  EXPECT_TRUE(near(f.at(kWidth / 2, kHeight / 2), {0, 255, 0}, 2)) << describe(f.at(kWidth / 2, kHeight / 2));
+  EXPECT_TRUE(near(f.at(kWidth / 2, kHeight / 2), {0, 255, 0}, 2))
+      << describe(f.at(kWidth / 2, kHeight / 2));
   EXPECT_EQ(find(f, {255, 0, 0}, 2).count, 0);
   renderer().render(scene_, *camera_, ui_, 0, -5);
   renderer().render(scene_, *camera_, ui_, 1 << 20, 16);
@@ -437,7 +435,6 @@ TEST_F(RenderGl, FramesFollowTheRequestedSize) {
     EXPECT_TRUE(near(f.at(c.width - 1, c.height - 1), toRgb(kClear), 1));
   }
 }
-
 
 UiDrawCommand solid(const ScreenRect& rect, const Color& colour) {
   UiDrawCommand c;
@@ -473,7 +470,8 @@ TEST_F(RenderGl, UiSolidRectCoversExactlyItsPixelsFromTheTopLeft) {
   const ScreenRect rect{40, 30, 100, 50};
   ui_.commands.push_back(solid(rect, Color(0, 1, 0)));
   const Frame f = draw();
-  EXPECT_EQ(countMismatches(f, {0, 255, 0}, [&](float x, float y) { return inside(rect, x, y); }), 0);
+  EXPECT_EQ(countMismatches(f, {0, 255, 0}, [&](float x, float y) { return inside(rect, x, y); }),
+            0);
   EXPECT_EQ(renderer().stats().uiQuads, 1);
 }
 
@@ -515,7 +513,8 @@ TEST_F(RenderGl, UiFillPaintsOnlyTheFilledPart) {
     std::function<bool(float, float)> filled;  // at a pixel centre inside the rect
   };
   const Case cases[] = {
-      {"horizontal half", FillMethod::Horizontal, 0.5f, false, [&](float x, float) { return x < cx; }},
+      {"horizontal half", FillMethod::Horizontal, 0.5f, false,
+       [&](float x, float) { return x < cx; }},
       {"horizontal half from the right", FillMethod::Horizontal, 0.5f, true,
        [&](float x, float) { return x > cx; }},
       {"vertical quarter from the bottom", FillMethod::Vertical, 0.25f, false,
@@ -546,10 +545,11 @@ TEST_F(RenderGl, UiFillPaintsOnlyTheFilledPart) {
              std::fabs(y - (rect.y + rect.height * 0.25f)) < 1.0f ||
              std::fabs(y - (rect.y + rect.height * 0.75f)) < 1.0f;
     };
-    EXPECT_EQ(countMismatches(f, {255, 0, 0},
-                              [&](float x, float y) { return inside(rect, x, y) && c.filled(x, y); },
-                              onBoundary),
-              0);
+    EXPECT_EQ(
+        countMismatches(
+            f, {255, 0, 0}, [&](float x, float y) { return inside(rect, x, y) && c.filled(x, y); },
+            onBoundary),
+        0);
   }
 }
 
@@ -570,11 +570,13 @@ TEST_F(RenderGl, UiRotationAndClipping) {
     return std::fabs(x - 140) < 1 || std::fabs(x - 160) < 1 || std::fabs(y - 40) < 1 ||
            std::fabs(y - 140) < 1;
   };
-  EXPECT_EQ(countMismatches(f, {0, 255, 0}, [&](float x, float y) { return inside(upright, x, y); },
-                            [&](float x, float y) { return ambiguous(x, y) || inside(clip, x, y); }),
+  EXPECT_EQ(countMismatches(
+                f, {0, 255, 0}, [&](float x, float y) { return inside(upright, x, y); },
+                [&](float x, float y) { return ambiguous(x, y) || inside(clip, x, y); }),
             0);
-  EXPECT_EQ(countMismatches(f, {255, 0, 0}, [&](float x, float y) { return inside(clip, x, y); },
-                            [&](float x, float y) { return inside(upright, x, y) || ambiguous(x, y); }),
+  EXPECT_EQ(countMismatches(
+                f, {255, 0, 0}, [&](float x, float y) { return inside(clip, x, y); },
+                [&](float x, float y) { return inside(upright, x, y) || ambiguous(x, y); }),
             0);
 }
 
@@ -597,7 +599,6 @@ TEST_F(RenderGl, UiSpriteIsTintedAndCutFromItsTexture) {
   EXPECT_TRUE(near(f.at(200, 45), {0, 255, 255}, 3)) << describe(f.at(200, 45));    // tinted white
   EXPECT_TRUE(near(f.at(152, 22), {0, 255, 255}, 3)) << describe(f.at(152, 22));
 }
-
 
 struct Box {
   int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // inclusive pixel bounds
@@ -674,15 +675,27 @@ TEST_F(RenderGl, UiTextAlignsWithinItsRect) {
       const float cx = (b.x0 + b.x1 + 1) / 2.0f;
       const float cy = (b.y0 + b.y1 + 1) / 2.0f;
       switch (h) {
-        case TextAlign::Left: EXPECT_NEAR(b.x0, rect.x, 3); break;
-        case TextAlign::Center: EXPECT_NEAR(cx, rect.x + rect.width / 2, 2); break;
-        case TextAlign::Right: EXPECT_NEAR(b.x1 + 1, rect.x + rect.width, 3); break;
+        case TextAlign::Left:
+          EXPECT_NEAR(b.x0, rect.x, 3);
+          break;
+        case TextAlign::Center:
+          EXPECT_NEAR(cx, rect.x + rect.width / 2, 2);
+          break;
+        case TextAlign::Right:
+          EXPECT_NEAR(b.x1 + 1, rect.x + rect.width, 3);
+          break;
       }
       // Capitals start below the ascent line and end on the baseline, above the descent.
       switch (v) {
-        case TextVAlign::Top: EXPECT_NEAR(b.y0, rect.y + 5, 3); break;
-        case TextVAlign::Middle: EXPECT_NEAR(cy, rect.y + rect.height / 2, 4); break;
-        case TextVAlign::Bottom: EXPECT_NEAR(b.y1 + 1, rect.y + rect.height - 6, 3); break;
+        case TextVAlign::Top:
+          EXPECT_NEAR(b.y0, rect.y + 5, 3);
+          break;
+        case TextVAlign::Middle:
+          EXPECT_NEAR(cy, rect.y + rect.height / 2, 4);
+          break;
+        case TextVAlign::Bottom:
+          EXPECT_NEAR(b.y1 + 1, rect.y + rect.height - 6, 3);
+          break;
       }
     }
 }
@@ -733,7 +746,8 @@ TEST_F(RenderGl, MissingFontDrawsNoTextAndDoesNotFail) {
   const ScreenRect rect{40, 40, 240, 60};
   ui_.commands.push_back(text(ui_, "nothing to see", rect, 24));
   ui_.commands.push_back(solid({0, 0, 10, 10}, Color(1, 1, 1)));
-  for (int frame = 0; frame < 2; ++frame) made.renderer->render(scene_, *camera_, ui_, kWidth, kHeight);
+  for (int frame = 0; frame < 2; ++frame)
+    made.renderer->render(scene_, *camera_, ui_, kWidth, kHeight);
   Frame f;
   ASSERT_TRUE(made.renderer->readPixels(f.rgba, f.width, f.height).ok());
   EXPECT_EQ(paintAround(f, rect).inside.count, 0);
@@ -790,7 +804,6 @@ TEST_F(RenderGl, ScreenshotIsAPngOfTheLastFrame) {
   EXPECT_FALSE(refused.ok());
   EXPECT_NE(refused.message().find("/nonexistent-directory/shot.png"), std::string::npos);
 }
-
 
 // The window a test suite draws through: the size it was made with, and resizing seen at
 // once in the drawable size.

@@ -1,13 +1,13 @@
 // Text layout on a made-up monospaced atlas (so every expected position is exact), UTF-8
 // decoding, and the atlases built from the real typeface.
 
-#include "engine/render/font_library.h"
-#include "engine/render/text_layout.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/render/font_library.h"
+#include "engine/render/text_layout.h"
 
 namespace engine {
 namespace {
@@ -23,7 +23,8 @@ GlyphAtlas monospaced() {
   for (GlyphInfo& g : a.glyphs) g = {10, 1, 3, 8, 12, 0, 0, 1, 1};
   a.glyphs[std::size_t(GlyphSet::slotOf(' '))].width = 0;
   a.kerning.assign(std::size_t(GlyphSet::kAsciiCount * GlyphSet::kAsciiCount), 0);
-  a.kerning[std::size_t(GlyphSet::slotOf('A') * GlyphSet::kAsciiCount + GlyphSet::slotOf('V'))] = -3;
+  a.kerning[std::size_t(GlyphSet::slotOf('A') * GlyphSet::kAsciiCount + GlyphSet::slotOf('V'))] =
+      -3;
   return a;
 }
 
@@ -73,14 +74,34 @@ TEST(RenderText, LayoutPlacesLinesAndGlyphsExactly) {
       {"middle", "a", boxAt(TextAlign::Left, TextVAlign::Middle), 1, {10, 16}, {101}, {65}},
       {"bottom", "a", boxAt(TextAlign::Left, TextVAlign::Bottom), 1, {10, 16}, {101}, {77}},
       {"trailing spaces hang", "ab   ", boxAt(TextAlign::Right), 1, {20, 16}, {281, 291}, {53, 53}},
-      {"word carried to the next line", "aaa bbb ccc", boxAt(TextAlign::Left, TextVAlign::Top, 75), 2,
-       {70, 36}, {101, 111, 121, 141, 151, 161, 101, 111, 121}, {53, 53, 53, 53, 53, 53, 73, 73, 73}},
-      {"long word broken where it overflows", "abcdefg", boxAt(TextAlign::Left, TextVAlign::Top, 35),
-       3, {30, 56}, {101, 111, 121, 101, 111, 121, 101}, {53, 53, 53, 73, 73, 73, 93}},
-      {"explicit line break", "a\nbb", boxAt(TextAlign::Center), 2, {20, 36}, {196, 191, 201},
+      {"word carried to the next line",
+       "aaa bbb ccc",
+       boxAt(TextAlign::Left, TextVAlign::Top, 75),
+       2,
+       {70, 36},
+       {101, 111, 121, 141, 151, 161, 101, 111, 121},
+       {53, 53, 53, 53, 53, 53, 73, 73, 73}},
+      {"long word broken where it overflows",
+       "abcdefg",
+       boxAt(TextAlign::Left, TextVAlign::Top, 35),
+       3,
+       {30, 56},
+       {101, 111, 121, 101, 111, 121, 101},
+       {53, 53, 53, 73, 73, 73, 93}},
+      {"explicit line break",
+       "a\nbb",
+       boxAt(TextAlign::Center),
+       2,
+       {20, 36},
+       {196, 191, 201},
        {53, 73, 73}},
-      {"no wrap overflows", "aaa bbb ccc", boxAt(TextAlign::Left, TextVAlign::Top, 35, false), 1,
-       {110, 16}, {101, 111, 121, 141, 151, 161, 181, 191, 201}, std::vector<float>(9, 53)},
+      {"no wrap overflows",
+       "aaa bbb ccc",
+       boxAt(TextAlign::Left, TextVAlign::Top, 35, false),
+       1,
+       {110, 16},
+       {101, 111, 121, 141, 151, 161, 181, 191, 201},
+       std::vector<float>(9, 53)},
       {"kerned pair", "AVA", boxAt(), 1, {27, 16}, {101, 108, 118}, {53, 53, 53}},
       {"empty", "", boxAt(), 0, {0, 0}, {}, {}},
   };
@@ -115,10 +136,12 @@ TEST(RenderText, RepeatedLayoutReusesItsBuffers) {
   const GlyphAtlas atlas = monospaced();
   const TextRun run{"the quick brown fox jumps over the lazy dog", Color::white()};
   TextLayout layout;
-  layout.layout(atlas, std::span<const TextRun>(&run, 1), boxAt(TextAlign::Center, TextVAlign::Middle, 90));
+  layout.layout(atlas, std::span<const TextRun>(&run, 1),
+                boxAt(TextAlign::Center, TextVAlign::Middle, 90));
   const PlacedGlyph* first = layout.glyphs().data();
   for (int i = 0; i < 10; ++i) {
-    layout.layout(atlas, std::span<const TextRun>(&run, 1), boxAt(TextAlign::Center, TextVAlign::Middle, 90));
+    layout.layout(atlas, std::span<const TextRun>(&run, 1),
+                  boxAt(TextAlign::Center, TextVAlign::Middle, 90));
   }
   EXPECT_EQ(layout.glyphs().data(), first);
   EXPECT_GT(layout.lineCount(), 3);
@@ -134,11 +157,17 @@ TEST(RenderText, Utf8DecodingReplacesMalformedBytesOneAtATime) {
       {"ascii", "Ab", U"Ab"},
       {"latin-1 and euro", "\xC3\xA9\xE2\x82\xAC", U"\u00E9\u20AC"},
       {"four bytes", "\xF0\x9F\x8E\xB2", U"\U0001F3B2"},
-      {"stray continuation", "\x80" "a", U"\uFFFDa"},
+      {"stray continuation",
+       "\x80"
+       "a",
+       U"\uFFFDa"},
       {"truncated", "a\xE2\x82", U"a\uFFFD\uFFFD"},
       {"overlong", "\xC0\xAF", U"\uFFFD\uFFFD"},
       {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
-      {"invalid lead", "\xFF" "b", U"\uFFFDb"},
+      {"invalid lead",
+       "\xFF"
+       "b",
+       U"\uFFFDb"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -155,7 +184,10 @@ TEST(RenderText, CharactersOutsideTheSetAreDrawnAsQuestionMarks) {
   for (int slot = 0; slot < GlyphSet::kCount; ++slot) {
     EXPECT_EQ(GlyphSet::slotOf(GlyphSet::codePointOf(slot)), slot);
   }
-  const Laid l = lay("a\xF0\x9F\x8E\xB2" "b", boxAt());
+  const Laid l =
+      lay("a\xF0\x9F\x8E\xB2"
+          "b",
+          boxAt());
   EXPECT_EQ(l.xs, (std::vector<float>{101, 111, 121}));
 }
 
@@ -201,7 +233,8 @@ TEST_F(RenderFont, NearbySizesShareAnAtlasAndTheirNumberIsBounded) {
   EXPECT_EQ(exact, near);
   EXPECT_FLOAT_EQ(scale, 20.3f / 20.0f);
   // An animated size passes through many values; atlases stop growing at the bound.
-  for (int size = 10; size < 100; ++size) ASSERT_NE(fonts_.atlas(float(size), false, scale), nullptr);
+  for (int size = 10; size < 100; ++size)
+    ASSERT_NE(fonts_.atlas(float(size), false, scale), nullptr);
   EXPECT_LE(fonts_.atlasCount(), FontLibrary::kMaxAtlases);
   const GlyphAtlas* huge = fonts_.atlas(1000, false, scale);
   ASSERT_NE(huge, nullptr);

@@ -1,11 +1,10 @@
 #include "engine/render/camera.h"
 
-#include "engine/scene/game_object.h"
-
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/scene/game_object.h"
 
 namespace engine {
 
@@ -40,8 +39,8 @@ Vector3 Camera::forward() const { return normalise(gameObject().forward()); }
 
 Matrix4 Camera::viewMatrix() const {
   const GameObject& object = gameObject();
-  const Matrix4 cameraToWorld =
-      glm::translate(Matrix4(1.0f), object.position()) * glm::mat4_cast(glm::normalize(object.rotation()));
+  const Matrix4 cameraToWorld = glm::translate(Matrix4(1.0f), object.position()) *
+                                glm::mat4_cast(glm::normalize(object.rotation()));
   return kMirrorZ * glm::inverse(cameraToWorld);
 }
 
@@ -64,8 +63,8 @@ Vector3 Camera::worldToScreenPoint(const Vector3& worldPoint) const {
   if (std::fabs(clip.w) < 1e-12f) return {0.0f, 0.0f, depth};
   const float ndcX = clip.x / clip.w;
   const float ndcY = clip.y / clip.w;
-  return {(ndcX + 1.0f) * 0.5f * float(viewportWidth_), (ndcY + 1.0f) * 0.5f * float(viewportHeight_),
-          depth};
+  return {(ndcX + 1.0f) * 0.5f * float(viewportWidth_),
+          (ndcY + 1.0f) * 0.5f * float(viewportHeight_), depth};
 }
 
 }  // namespace engine

@@ -6,11 +6,11 @@
 // OpenGL ones (glm::perspective, glm::ortho) and a game may blend two of them. Seen through
 // the camera, the world's +x is on the right of the screen and +y at the top.
 
+#include <optional>
+
 #include "engine/core/math.h"
 #include "engine/render/ray.h"
 #include "engine/scene/component.h"
-
-#include <optional>
 
 namespace engine {
 

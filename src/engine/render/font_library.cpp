@@ -23,7 +23,8 @@ struct GlyphBitmap {
 GlyphBitmap renderGlyph(TTF_Font* font, char32_t cp, GlyphInfo& info) {
   GlyphBitmap bitmap;
   int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-  if (TTF_GlyphMetrics32(font, Uint32(cp), &minX, &maxX, &minY, &maxY, &advance) != 0) return bitmap;
+  if (TTF_GlyphMetrics32(font, Uint32(cp), &minX, &maxX, &minY, &maxY, &advance) != 0)
+    return bitmap;
   info.advance = float(advance);
   SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, Uint32(cp), SDL_Color{255, 255, 255, 255});
   if (surface == nullptr) return bitmap;
@@ -161,7 +162,8 @@ std::unique_ptr<GlyphAtlas> FontLibrary::build(void* fontHandle, int pixelSize, 
     if (!TTF_GlyphIsProvided32(font, Uint32(cp))) continue;
     provided[std::size_t(slot)] = true;
     bitmaps[std::size_t(slot)] = renderGlyph(font, cp, atlas->glyphs[std::size_t(slot)]);
-    area += long(bitmaps[std::size_t(slot)].width + 1) * long(bitmaps[std::size_t(slot)].height + 1);
+    area +=
+        long(bitmaps[std::size_t(slot)].width + 1) * long(bitmaps[std::size_t(slot)].height + 1);
   }
 
   // Shelf packing with a pixel of space between glyphs, so linear filtering of a scaled

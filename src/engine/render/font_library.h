@@ -2,11 +2,11 @@
 // Glyph atlases made from the UI typeface, one per (pixel size, weight), built the first
 // time a size is asked for. CPU only: the renderer uploads the bitmaps.
 
-#include "engine/render/text_layout.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/render/text_layout.h"
 
 namespace engine {
 

@@ -3,12 +3,12 @@
 // resolved into a single-sampled copy that the UI is drawn over, screenshots read and the
 // window shows (internal to the renderer).
 
-#include "engine/render/status.h"
-
 #include <epoxy/gl.h>
 
 #include <cstdint>
 #include <vector>
+
+#include "engine/render/status.h"
 
 namespace engine::gl {
 

@@ -72,6 +72,4 @@ Status buildProgram(const char* name, const char* vertexSource, const char* frag
   return Status::success();
 }
 
-GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
-
 }  // namespace engine::gl

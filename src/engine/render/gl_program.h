@@ -1,9 +1,9 @@
 #pragma once
 // Compiling and linking the renderer's shaders (internal to the renderer).
 
-#include "engine/render/status.h"
-
 #include <epoxy/gl.h>
+
+#include "engine/render/status.h"
 
 namespace engine::gl {
 
@@ -12,9 +12,5 @@ namespace engine::gl {
 // On failure program is 0 and the status carries the driver's log.
 [[nodiscard]] Status buildProgram(const char* name, const char* vertexSource,
                                   const char* fragmentSource, GLuint& program);
-
-// A location that must exist; programmer errors in a shader are reported by buildProgram's
-// caller when a lookup fails.
-[[nodiscard]] GLint uniform(GLuint program, const char* name);
 
 }  // namespace engine::gl

@@ -106,8 +106,8 @@ TextureCache::~TextureCache() {
 GLuint TextureCache::get(const Texture& texture) {
   auto [it, inserted] = textures_.try_emplace(&texture);
   GpuTexture& gpu = it->second;
-  const bool stale = inserted || gpu.version != texture.version() ||
-                     gpu.width != texture.width() || gpu.height != texture.height();
+  const bool stale = inserted || gpu.version != texture.version() || gpu.width != texture.width() ||
+                     gpu.height != texture.height();
   if (stale) {
     gpu.version = texture.version();
     const int w = texture.width();
@@ -118,8 +118,8 @@ GLuint TextureCache::get(const Texture& texture) {
                  texture.pixels().size() == std::size_t(w) * std::size_t(h) * 4;
     if (!gpu.usable) {
       if (inserted) {
-        std::fprintf(stderr, "renderer: a %dx%d texture holds %zu bytes; drawn untextured\n", w,
-                     h, texture.pixels().size());
+        std::fprintf(stderr, "renderer: a %dx%d texture holds %zu bytes; drawn untextured\n", w, h,
+                     texture.pixels().size());
       }
       return 0;
     }

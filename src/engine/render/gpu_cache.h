@@ -2,17 +2,15 @@
 // GPU copies of meshes and textures, made on first use and kept until the renderer goes
 // (internal to the renderer; needs the GL context current).
 
-// image.h names size_t without including its header.
-#include <cstddef>
-
-#include "engine/core/image.h"
-#include "engine/render/mesh.h"
-
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/core/image.h"
+#include "engine/render/mesh.h"
 
 namespace engine::gl {
 

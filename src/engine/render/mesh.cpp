@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-
 #include <glm/gtc/matrix_inverse.hpp>
 
 namespace engine {
@@ -82,8 +81,10 @@ void addFlatAnnulus(Mesh& mesh, float innerRadius, float outerRadius, float y, b
       const std::uint32_t c = first;
       const std::uint32_t p0 = first + 1 + k;
       const std::uint32_t p1 = p0 + 1;
-      if (facingUp) addTriangle(mesh, c, p0, p1);
-      else addTriangle(mesh, c, p1, p0);
+      if (facingUp)
+        addTriangle(mesh, c, p0, p1);
+      else
+        addTriangle(mesh, c, p1, p0);
     } else {
       const std::uint32_t o0 = first + 2 * k;
       const std::uint32_t i0 = o0 + 1;
@@ -112,7 +113,8 @@ struct ProfilePoint {
 void addRevolvedProfile(Mesh& mesh, const ProfilePoint* profile, int count, int segments) {
   float totalLength = 0.0f;
   for (int k = 0; k + 1 < count; ++k) {
-    totalLength += std::hypot(profile[k + 1].radius - profile[k].radius, profile[k + 1].y - profile[k].y);
+    totalLength +=
+        std::hypot(profile[k + 1].radius - profile[k].radius, profile[k + 1].y - profile[k].y);
   }
   float travelled = 0.0f;
   for (int k = 0; k + 1 < count; ++k) {
@@ -208,7 +210,8 @@ void Mesh::transform(const Matrix4& m) {
   for (Vector3& p : positions) p = Vector3(m * Vector4(p, 1.0f));
   for (Vector3& n : normals) n = normalise(normalMatrix * n);
   if (glm::determinant(linear) < 0.0f) {
-    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+      std::swap(indices[i + 1], indices[i + 2]);
   }
   ++version_;
 }
@@ -218,8 +221,10 @@ void Mesh::append(const Mesh& other) {
   const bool hadColors = !colors.empty();
   if (hadColors || !other.colors.empty()) {
     colors.resize(positions.size(), Color::white());
-    if (other.colors.empty()) colors.insert(colors.end(), other.positions.size(), Color::white());
-    else colors.insert(colors.end(), other.colors.begin(), other.colors.end());
+    if (other.colors.empty())
+      colors.insert(colors.end(), other.positions.size(), Color::white());
+    else
+      colors.insert(colors.end(), other.colors.begin(), other.colors.end());
   }
   positions.insert(positions.end(), other.positions.begin(), other.positions.end());
   normals.insert(normals.end(), other.normals.begin(), other.normals.end());
@@ -325,7 +330,8 @@ Mesh sphere(float radius, int segments, int rings) {
     const float phi = v * kTwoPi * 0.5f;
     for (int i = 0; i <= n; ++i) {
       const float u = float(i) / float(n);
-      const Vector3 normal = radial(kTwoPi * u) * std::sin(phi) + Vector3(0.0f, std::cos(phi), 0.0f);
+      const Vector3 normal =
+          radial(kTwoPi * u) * std::sin(phi) + Vector3(0.0f, std::cos(phi), 0.0f);
       addVertex(mesh, normal * r, normal, {u, v});
     }
   }

@@ -6,10 +6,10 @@
 // the renderer culls accordingly. Texture coordinates follow the image convention of
 // core/image.h: v = 0 is the top row of a texture.
 
-#include "engine/core/math.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "engine/core/math.h"
 
 namespace engine {
 

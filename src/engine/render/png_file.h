@@ -1,11 +1,11 @@
 #pragma once
 // Writing RGBA8 pixels to a PNG file.
 
-#include "engine/render/status.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/render/status.h"
 
 namespace engine {
 

@@ -1,12 +1,5 @@
 #include "engine/render/renderer.h"
 
-#include "engine/render/font_library.h"
-#include "engine/render/frame_target.h"
-#include "engine/render/gpu_cache.h"
-#include "engine/render/png_file.h"
-#include "engine/render/scene_pass.h"
-#include "engine/render/ui_pass.h"
-
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -14,10 +7,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/render/font_library.h"
+#include "engine/render/frame_target.h"
+#include "engine/render/gpu_cache.h"
+#include "engine/render/png_file.h"
+#include "engine/render/scene_pass.h"
+#include "engine/render/ui_pass.h"
+
 namespace engine {
 
 struct Renderer::Impl {
-  explicit Impl(const RendererSettings& s) : settings(s), fonts(FontFiles{s.fontPath, s.boldFontPath}) {}
+  explicit Impl(const RendererSettings& s)
+      : settings(s), fonts(FontFiles{s.fontPath, s.boldFontPath}) {}
 
   RendererSettings settings;
   gl::MeshCache meshes;
@@ -36,7 +37,8 @@ RendererCreation Renderer::create(const RendererSettings& settings) {
     return {nullptr, "no OpenGL context is current (create the Window first)"};
   }
   if (epoxy_gl_version() < (epoxy_is_desktop_gl() ? 33 : 30)) {
-    return {nullptr, "the OpenGL context is too old (version " + std::to_string(epoxy_gl_version()) + ")"};
+    return {nullptr,
+            "the OpenGL context is too old (version " + std::to_string(epoxy_gl_version()) + ")"};
   }
   auto impl = std::make_unique<Impl>(settings);
   if (Status s = impl->scenePass.init(); !s) return {nullptr, s.message()};

@@ -3,18 +3,18 @@
 // Frames are drawn into the renderer's own multisampled framebuffer, resolved, and copied
 // to the window; the last frame stays readable (screenshots, tests) until the next one.
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/status.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui_draw_list.h"
-
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace engine {
 

@@ -1,14 +1,13 @@
 #include "engine/render/scene_pass.h"
 
-#include "engine/render/gl_program.h"
-#include "engine/render/light.h"
-#include "engine/render/mesh_renderer.h"
-
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include <algorithm>
-#include <cmath>
+#include "engine/render/gl_program.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace engine::gl {
 
@@ -161,8 +160,8 @@ void ScenePass::draw(const Scene& scene, const Camera& camera, float aspect,
   const Vector3 ambient = rgb(settings.ambient);
   glUniform3fv(uAmbient_, 1, glm::value_ptr(ambient));
   const Vector3 lightDirection = light != nullptr ? light->direction() : Vector3(0, -1, 0);
-  const Vector3 lightColor = light != nullptr ? rgb(light->color) * std::max(light->intensity, 0.0f)
-                                              : Vector3(0.0f);
+  const Vector3 lightColor =
+      light != nullptr ? rgb(light->color) * std::max(light->intensity, 0.0f) : Vector3(0.0f);
   glUniform3fv(uLightDirection_, 1, glm::value_ptr(lightDirection));
   glUniform3fv(uLightColor_, 1, glm::value_ptr(lightColor));
   glUniform1i(uTexture_, 0);

@@ -3,13 +3,13 @@
 // opaque surfaces first (nearest first), then transparent ones farthest first (internal
 // to the renderer).
 
+#include <vector>
+
 #include "engine/render/camera.h"
 #include "engine/render/gpu_cache.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/status.h"
 #include "engine/scene/scene.h"
-
-#include <vector>
 
 namespace engine {
 class MeshRenderer;

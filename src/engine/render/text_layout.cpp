@@ -90,7 +90,8 @@ void TextLayout::finishLine(const GlyphAtlas& atlas, float scale, int end) {
   lineStart_ = end;
 }
 
-void TextLayout::layout(const GlyphAtlas& atlas, std::span<const TextRun> runs, const TextBox& box) {
+void TextLayout::layout(const GlyphAtlas& atlas, std::span<const TextRun> runs,
+                        const TextBox& box) {
   pending_.clear();
   lines_.clear();
   placed_.clear();

@@ -3,14 +3,14 @@
 // word wrap, explicit line breaks, horizontal and vertical alignment. Pure CPU work, so
 // it is the same for drawing and for measuring.
 
-#include "engine/core/math.h"
-#include "engine/ui/ui_draw_list.h"
-
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/math.h"
+#include "engine/ui/ui_draw_list.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/render/ui_pass.h"
 
-#include "engine/render/gl_program.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+
+#include "engine/render/gl_program.h"
 
 namespace engine::gl {
 
@@ -254,7 +254,8 @@ void UiPass::addQuad(const QuadShape& q, GLuint texture, const Scissor& scissor)
   }
 }
 
-void UiPass::addCommandQuad(const UiDrawCommand& c, TextureCache& textures, const Scissor& scissor) {
+void UiPass::addCommandQuad(const UiDrawCommand& c, TextureCache& textures,
+                            const Scissor& scissor) {
   QuadShape q;
   q.rect = c.rect;
   q.rotation = c.rotation;
@@ -277,7 +278,8 @@ void UiPass::addCommandQuad(const UiDrawCommand& c, TextureCache& textures, cons
       const int x = clamp(c.sprite->x, 0, t.width());
       const int y = clamp(c.sprite->y, 0, t.height());
       const int w = c.sprite->width > 0 ? std::min(c.sprite->width, t.width() - x) : t.width() - x;
-      const int h = c.sprite->height > 0 ? std::min(c.sprite->height, t.height() - y) : t.height() - y;
+      const int h =
+          c.sprite->height > 0 ? std::min(c.sprite->height, t.height() - y) : t.height() - y;
       q.u0 = float(x) / float(t.width());
       q.v0 = float(y) / float(t.height());
       q.u1 = float(x + w) / float(t.width());
@@ -303,8 +305,13 @@ void UiPass::addText(const UiDrawList& list, const UiDrawCommand& c, FontLibrary
   if (atlas == nullptr) return;
   const GLuint texture = atlasTexture(*atlas);
   if (texture == 0) return;
-  const TextBox box{c.rect, scale, c.wrap, c.align, c.valign,
-                    std::isfinite(c.alpha) ? c.alpha : 1.0f};
+  TextBox box;
+  box.rect = c.rect;
+  box.scale = scale;
+  box.wrap = c.wrap;
+  box.align = c.align;
+  box.valign = c.valign;
+  box.alpha = std::isfinite(c.alpha) ? c.alpha : 1.0f;
   layout_.layout(*atlas, std::span<const TextRun>(list.runs.data() + c.firstRun, count), box);
   for (const PlacedGlyph& g : layout_.glyphs()) {
     QuadShape q;
@@ -373,8 +380,9 @@ void UiPass::draw(const UiDrawList& list, int width, int height, TextureCache& t
       glDisable(GL_SCISSOR_TEST);
     }
     glBindTexture(GL_TEXTURE_2D, b.texture != 0 ? b.texture : white_);
-    glDrawElements(GL_TRIANGLES, GLsizei(b.quadCount * 6), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(std::size_t(b.firstQuad) * 6 * sizeof(std::uint32_t)));
+    glDrawElements(
+        GL_TRIANGLES, GLsizei(b.quadCount * 6), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(std::size_t(b.firstQuad) * 6 * sizeof(std::uint32_t)));
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);

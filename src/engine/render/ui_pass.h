@@ -3,16 +3,16 @@
 // vertex buffer split into as few draws as textures and clip rectangles allow (internal
 // to the renderer). Edges are antialiased by the shader, so the pass needs no samples.
 
+#include <epoxy/gl.h>
+
+#include <unordered_map>
+#include <vector>
+
 #include "engine/render/font_library.h"
 #include "engine/render/gpu_cache.h"
 #include "engine/render/status.h"
 #include "engine/render/text_layout.h"
 #include "engine/ui/ui_draw_list.h"
-
-#include <epoxy/gl.h>
-
-#include <unordered_map>
-#include <vector>
 
 namespace engine::gl {
 
@@ -39,8 +39,8 @@ class UiPass {
     float local[2];  // from the rect centre, before rotation
     float uv[2];
     std::uint8_t color[4];
-    float shape[4];  // half width, half height, corner radius, mode
-    float fill[4];   // method, amount, from end, unused
+    float shape[4];     // half width, half height, corner radius, mode
+    float fill[4];      // method, amount, from end, unused
     float uvBounds[4];  // the texels a sprite may sample: u min, v min, u max, v max
   };
   struct Scissor {

@@ -66,8 +66,10 @@ WindowCreation Window::create(const WindowSettings& settings) {
   auto makeWindow = [&](bool hidden) {
     setContextAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (hidden) flags |= SDL_WINDOW_HIDDEN;
-    else flags |= SDL_WINDOW_RESIZABLE;
+    if (hidden)
+      flags |= SDL_WINDOW_HIDDEN;
+    else
+      flags |= SDL_WINDOW_RESIZABLE;
     if (settings.fullscreen && !hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     return SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             width, height, flags);

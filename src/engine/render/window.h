@@ -1,11 +1,11 @@
 #pragma once
 // The window (or the offscreen surface) and its OpenGL 3.3 core context.
 
-#include "engine/render/status.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "engine/render/status.h"
 
 struct SDL_Window;
 
