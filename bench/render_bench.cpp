@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -78,6 +80,10 @@ struct BenchWorld {
   Texture icon{64, 64};
   Sprite iconSprite{&icon};
   UiDrawList ui;
+  // Changed every frame like a game's: a running clock and pieces on the move.
+  std::array<char, 32> clock{};
+  std::size_t clockRun = 0;
+  std::vector<GameObject*> moving;
   std::string error;
 };
 
@@ -142,6 +148,7 @@ BenchWorld* makeWorld() {
     o.setPosition({x, isBlock ? 4.0f : 3.675f, z});
     o.setEulerAngles({0, float(i * 17 % 360), 0});
     o.addComponent<MeshRenderer>(isBlock ? &w->block : (i == 0 ? &w->striker : &w->coin), m);
+    if (i % 5 == 0) w->moving.push_back(&o);
     ++objects;
     if (!isBlock && objects < 200) {
       GameObject& sh = s.createObject("Shadow" + std::to_string(i));
@@ -155,7 +162,7 @@ BenchWorld* makeWorld() {
   UiDrawList& ui = w->ui;
   static const char* kLabels[] = {
       "Play vs Computer", "2 Players", "Challenges", "Time Trial", "Practice",
-      "Settings",         "Rules",     "Stats",      "About",      "Score 120"};
+      "Settings",         "Rules",     "Stats",      "About",      "Time 0.00"};
   auto add = [&](UiDrawCommand c) { ui.commands.push_back(c); };
   UiDrawCommand panel;
   panel.rect = {40, 40, 420, 640};
@@ -175,6 +182,7 @@ BenchWorld* makeWorld() {
     label.bold = true;
     label.firstRun = int(ui.runs.size());
     label.runCount = 1;
+    if (i == 9) w->clockRun = ui.runs.size();
     ui.runs.push_back({kLabels[i], Color::white()});
     add(label);
   }
@@ -233,7 +241,17 @@ void BM_RenderFrame(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) renderer.render(scene, *w.camera, ui, kWidth, kHeight);
   glFinish();
   const long before = g_allocations.load();
+  int frame = 0;
   for (auto _ : state) {
+    ++frame;
+    const int length =
+        std::snprintf(w.clock.data(), w.clock.size(), "Time %d.%02d", frame / 60, frame % 60);
+    w.ui.runs[w.clockRun].text = std::string_view(w.clock.data(), std::size_t(length));
+    for (GameObject* o : w.moving) {
+      Vector3 p = o->localPosition();
+      p.x += 0.02f * std::sin(float(frame) * 0.1f);
+      o->setLocalPosition(p);
+    }
     renderer.render(scene, *w.camera, ui, kWidth, kHeight);
     // The driver draws lazily; waiting for it makes each iteration a whole frame.
     glFinish();
