@@ -145,8 +145,7 @@ bool endsWithPng(std::string_view text) {
 }
 
 std::uint64_t seedFromClock() {
-  return static_cast<std::uint64_t>(
-      std::chrono::system_clock::now().time_since_epoch().count());
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 ParseOutcome error(std::string message) {
@@ -211,7 +210,7 @@ ParseOutcome parseOrThrow(int argc, const char* const* argv) {
     Check check;
   };
   const Valued valued[] = {
-      {"--window", window, parseWindow},    {"--frames", frames, parseFrames},
+      {"--window", window, parseWindow},     {"--frames", frames, parseFrames},
       {"--frame-dt", frameDt, parseFrameDt}, {"--seed", seed, parseSeed},
       {"--data-dir", dataDir, parseDataDir}, {"--input", input, parseInput},
   };

@@ -47,8 +47,8 @@ struct Options {
 struct ParseOutcome {
   enum class Kind { Run, Help, Error };
   Kind kind = Kind::Error;
-  Options options;       // meaningful for Run
-  std::string message;   // the help text for Help, the error for Error
+  Options options;      // meaningful for Run
+  std::string message;  // the help text for Help, the error for Error
 
   [[nodiscard]] int exitCode() const { return kind == Kind::Error ? 2 : 0; }
 };

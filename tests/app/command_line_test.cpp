@@ -94,28 +94,31 @@ TEST_F(CommandLine, GoodValues) {
     void (*expect)(Options&);
   };
   const std::vector<Case> cases = {
-      {{"--window", "800x600"}, [](Options& o) {
+      {{"--window", "800x600"},
+       [](Options& o) {
          o.windowWidth = 800;
          o.windowHeight = 600;
        }},
-      {{"--window=1x16384"}, [](Options& o) {
+      {{"--window=1x16384"},
+       [](Options& o) {
          o.windowWidth = 1;
          o.windowHeight = 16384;
        }},
       {{"--fullscreen"}, [](Options& o) { o.fullscreen = true; }},
       {{"--headless"}, [](Options& o) { o.headless = true; }},
       {{"--frames", "1"}, [](Options& o) { o.frames = 1; }},
-      {{"--frames", "2147483647"},
-       [](Options& o) { o.frames = 2147483647; }},
+      {{"--frames", "2147483647"}, [](Options& o) { o.frames = 2147483647; }},
       {{"--frame-dt", "1"}, [](Options& o) { o.frameDt = 1.0f; }},
       {{"--frame-dt", "0.001"}, [](Options& o) { o.frameDt = 0.001f; }},
       {{"--frame-dt", ".05"}, [](Options& o) { o.frameDt = 0.05f; }},
       {{"--frame-dt", "1e-2"}, [](Options& o) { o.frameDt = 0.01f; }},
-      {{"--seed", "0"}, [](Options& o) {
+      {{"--seed", "0"},
+       [](Options& o) {
          o.seed = 0;
          o.seedFromClock = false;
        }},
-      {{"--seed", "18446744073709551615"}, [](Options& o) {
+      {{"--seed", "18446744073709551615"},
+       [](Options& o) {
          o.seed = 18446744073709551615ull;
          o.seedFromClock = false;
        }},
@@ -123,10 +126,8 @@ TEST_F(CommandLine, GoodValues) {
        [](Options& o) { o.dataDir = "some/dir/not/made/yet"; }},
       {{"--dump-state", "-"}, [](Options& o) { o.dumpStatePath = "-"; }},
       {{"--events", "-"}, [](Options& o) { o.eventsPath = "-"; }},
-      {{"--screenshot", "shot.png"},
-       [](Options& o) { o.screenshotPath = "shot.png"; }},
-      {{"--screenshot", "SHOT.PNG"},
-       [](Options& o) { o.screenshotPath = "SHOT.PNG"; }},
+      {{"--screenshot", "shot.png"}, [](Options& o) { o.screenshotPath = "shot.png"; }},
+      {{"--screenshot", "SHOT.PNG"}, [](Options& o) { o.screenshotPath = "SHOT.PNG"; }},
       {{"--headless", "--frames", "120", "--frame-dt", "0.02", "--seed", "42", "--window",
         "640x360"},
        [](Options& o) {
@@ -150,10 +151,9 @@ TEST_F(CommandLine, GoodValues) {
 }
 
 TEST_F(CommandLine, FilesThatExist) {
-  const ParseOutcome outcome =
-      parse({"--input", at("good.txt"), "--data-dir", at("out"), "--dump-state",
-             at("out/state.json"), "--events", at("out/events.jsonl"), "--screenshot",
-             at("out/last.png")});
+  const ParseOutcome outcome = parse({"--input", at("good.txt"), "--data-dir", at("out"),
+                                      "--dump-state", at("out/state.json"), "--events",
+                                      at("out/events.jsonl"), "--screenshot", at("out/last.png")});
   ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
   const Options& o = outcome.options;
   EXPECT_EQ(o.inputFile, dir_ / "good.txt");
@@ -171,8 +171,9 @@ TEST_F(CommandLine, BadValuesNameTheOptionAndTheValue) {
     std::vector<std::string> args;
     std::string message;
   };
-  const std::string window = " is not WIDTHxHEIGHT with each side from 1 to 16384 "
-                             "(for example 1280x720)";
+  const std::string window =
+      " is not WIDTHxHEIGHT with each side from 1 to 16384 "
+      "(for example 1280x720)";
   const std::string frames = " is not a frame count from 1 to 2147483647";
   const std::string dt = " is not a frame delta in seconds greater than 0 and at most 1";
   const std::string seed = " is not an unsigned 64-bit integer (0 to 18446744073709551615)";
@@ -237,8 +238,7 @@ TEST_F(CommandLine, BadFilesNameTheFileAndTheProblem) {
       {{"--input", ""}, "--input: the file name is empty"},
       {{"--data-dir", at("file.txt")},
        "--data-dir: '" + at("file.txt") + "' is a file, not a directory"},
-      {{"--dump-state", at("out")},
-       "--dump-state: '" + at("out") + "' is a directory, not a file"},
+      {{"--dump-state", at("out")}, "--dump-state: '" + at("out") + "' is a directory, not a file"},
       {{"--dump-state", at("nowhere/state.json")},
        "--dump-state: the directory '" + at("nowhere") + "' of '" + at("nowhere/state.json") +
            "' does not exist"},

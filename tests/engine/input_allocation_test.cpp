@@ -34,8 +34,9 @@ long stopCounting() {
 
 #if defined(__SANITIZE_ADDRESS__)
 
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*mallocHook)(const volatile void*, std::size_t), void (*freeHook)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
+                                                                            std::size_t),
+                                                         void (*freeHook)(const volatile void*));
 
 namespace {
 void countMalloc(const volatile void*, std::size_t) {

@@ -25,14 +25,14 @@ std::vector<int> linesOf(std::span<const ScriptEvent> events) {
 
 const std::string kScript =
     "0 touch-down 640 100\n"       // line 1
-    "0 click Canvas/Play\n"         // line 2
-    "0 call setGameMode 2\n"        // line 3
-    "2 touch-move 700 300\n"        // line 4
-    "2 slider Canvas/Power 0.5\n"   // line 5
-    "2 touch-move 710 310\n"        // line 6
-    "3 touch-up\n"                  // line 7
-    "3 key back\n"                  // line 8
-    "6 text Canvas/Name Bo Po\n";   // line 9
+    "0 click Canvas/Play\n"        // line 2
+    "0 call setGameMode 2\n"       // line 3
+    "2 touch-move 700 300\n"       // line 4
+    "2 slider Canvas/Power 0.5\n"  // line 5
+    "2 touch-move 710 310\n"       // line 6
+    "3 touch-up\n"                 // line 7
+    "3 key back\n"                 // line 8
+    "6 text Canvas/Name Bo Po\n";  // line 9
 
 TEST(InputScriptPlayer, HandsOutEachFramesEventsInFileOrder) {
   const InputScriptPlayer player(parseOrFail(kScript));
@@ -42,8 +42,8 @@ TEST(InputScriptPlayer, HandsOutEachFramesEventsInFileOrder) {
     int frame;
     std::vector<int> appLines;  // lines of the events handed back
     int touchCount;
-    TouchPhase phase;           // of touch 0, when there is one
-    Vector2 position;           // of touch 0, bottom-left pixels
+    TouchPhase phase;  // of touch 0, when there is one
+    Vector2 position;  // of touch 0, bottom-left pixels
     bool backKey;
   };
   const std::vector<Step> steps = {

@@ -25,20 +25,36 @@ std::string describe(const ScriptEvent& e) {
     case ScriptCommand::TouchMove:
       out << "touch-move " << e.position.x << " " << e.position.y;
       break;
-    case ScriptCommand::TouchUp: out << "touch-up"; break;
-    case ScriptCommand::KeyBack: out << "key back"; break;
-    case ScriptCommand::Click: out << "click " << e.path; break;
-    case ScriptCommand::Text: out << "text " << e.path << " [" << e.text << "]"; break;
-    case ScriptCommand::Slider: out << "slider " << e.path << " " << e.value; break;
+    case ScriptCommand::TouchUp:
+      out << "touch-up";
+      break;
+    case ScriptCommand::KeyBack:
+      out << "key back";
+      break;
+    case ScriptCommand::Click:
+      out << "click " << e.path;
+      break;
+    case ScriptCommand::Text:
+      out << "text " << e.path << " [" << e.text << "]";
+      break;
+    case ScriptCommand::Slider:
+      out << "slider " << e.path << " " << e.value;
+      break;
     case ScriptCommand::Call:
       out << "call " << e.method;
       switch (e.argument.kind) {
-        case ScriptArgKind::None: out << " none"; break;
+        case ScriptArgKind::None:
+          out << " none";
+          break;
         case ScriptArgKind::Int:
           out << " int " << e.argument.intValue << " (" << e.argument.floatValue << ")";
           break;
-        case ScriptArgKind::Float: out << " float " << e.argument.floatValue; break;
-        case ScriptArgKind::String: out << " string"; break;
+        case ScriptArgKind::Float:
+          out << " float " << e.argument.floatValue;
+          break;
+        case ScriptArgKind::String:
+          out << " string";
+          break;
       }
       out << " [" << e.argument.text << "]";
       break;
@@ -71,9 +87,9 @@ TEST(InputScriptParse, GoodScripts) {
        "8 text Canvas/Names/P1   padded ",
        {"8@1 text Canvas/Names/P1 [  padded ]"}},
       {"empty text", "8 text Canvas/Names/P1", {"8@1 text Canvas/Names/P1 []"}},
-      {"empty text after a separator", "8 text Canvas/Names/P1 ",
-       {"8@1 text Canvas/Names/P1 []"}},
-      {"text that looks like a command", "8 text A 9 touch-up # not a comment",
+      {"empty text after a separator", "8 text Canvas/Names/P1 ", {"8@1 text Canvas/Names/P1 []"}},
+      {"text that looks like a command",
+       "8 text A 9 touch-up # not a comment",
        {"8@1 text A [9 touch-up # not a comment]"}},
       {"sliders take any number",
        "9 slider Canvas/Settings/Sensitivity 0.75\n9 slider S -1.5\n9 slider S 2e-1",
@@ -85,8 +101,7 @@ TEST(InputScriptParse, GoodScripts) {
        {"0@1 call startNewGame none []", "0@2 call setGameMode int 2 (2) [2]",
         "0@3 call hitTheBall float 0.8 [0.8]", "0@4 call setName string [Bob]",
         "0@5 call nudge int -3 (-3) [-3]", "0@6 call nudge int 4 (4) [+4]",
-        "0@7 call scale float 100 [1e2]", "0@8 call say string [inf]",
-        "0@9 call say string [2x]"}},
+        "0@7 call scale float 100 [1e2]", "0@8 call say string [inf]", "0@9 call say string [2x]"}},
       {"shared frames, comments, blank lines, tabs and CRLF",
        "# a drag then two clicks\n\n  3 touch-down 1 2\r\n3\tclick\tA\n   # indented\n"
        "3 touch-up\n4 key back\n\t\n",

@@ -13,8 +13,7 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
-                      Uint32 which = 0) {
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
   SDL_Event e{};
   e.type = type;
   e.button.which = which;

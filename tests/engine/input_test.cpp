@@ -13,11 +13,16 @@ constexpr float kTolerance = 1e-5f;
 
 const char* phaseName(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
+    case TouchPhase::Began:
+      return "Began";
+    case TouchPhase::Moved:
+      return "Moved";
+    case TouchPhase::Stationary:
+      return "Stationary";
+    case TouchPhase::Ended:
+      return "Ended";
+    case TouchPhase::Canceled:
+      return "Canceled";
   }
   return "?";
 }
@@ -36,13 +41,17 @@ struct ExpectedTouch {
   float deltaTime;
 };
 
+struct ExpectedPointer {
+  bool down;
+  bool up;
+  bool held;
+  Vector2 position;
+};
+
 struct Frame {
   std::vector<Op> ops;
   std::vector<ExpectedTouch> touches;
-  bool pointerDown;
-  bool pointerUp;
-  bool pointerHeld;
-  Vector2 pointerPosition;
+  ExpectedPointer pointer;
 };
 
 struct Case {
@@ -52,11 +61,21 @@ struct Case {
 
 void apply(Input& input, const Op& op) {
   switch (op.kind) {
-    case Op::Down: EXPECT_TRUE(input.touchDown(op.finger, op.position)); break;
-    case Op::Move: EXPECT_TRUE(input.touchMove(op.finger, op.position)); break;
-    case Op::Up: EXPECT_TRUE(input.touchUp(op.finger)); break;
-    case Op::UpAt: EXPECT_TRUE(input.touchUp(op.finger, op.position)); break;
-    case Op::Cancel: EXPECT_TRUE(input.touchCancel(op.finger)); break;
+    case Op::Down:
+      EXPECT_TRUE(input.touchDown(op.finger, op.position));
+      break;
+    case Op::Move:
+      EXPECT_TRUE(input.touchMove(op.finger, op.position));
+      break;
+    case Op::Up:
+      EXPECT_TRUE(input.touchUp(op.finger));
+      break;
+    case Op::UpAt:
+      EXPECT_TRUE(input.touchUp(op.finger, op.position));
+      break;
+    case Op::Cancel:
+      EXPECT_TRUE(input.touchCancel(op.finger));
+      break;
   }
 }
 
@@ -70,76 +89,84 @@ TEST(InputFrame, ProtocolTable) {
   const Vector2 b{15, 22};
   const Vector2 c{300, 40};
   const Vector2 z{0, 0};
+  // Each frame: its events, the touches after them, and the pointer as
+  // {down this frame, up this frame, held, position}.
   const std::vector<Case> cases = {
       {"down, move, hold, up, gone",
        {
-           {{{Op::Down, 0, a}}, {{0, TouchPhase::Began, a, z, 0}}, true, false, true, a},
-           {{{Op::Move, 0, b}}, {{0, TouchPhase::Moved, b, b - a, kDt}}, false, false, true, b},
-           {{}, {{0, TouchPhase::Stationary, b, z, kDt}}, false, false, true, b},
-           {{{Op::Up, 0}}, {{0, TouchPhase::Ended, b, z, kDt}}, false, true, false, b},
-           {{}, {}, false, false, false, b},
+           {{{Op::Down, 0, a}}, {{0, TouchPhase::Began, a, z, 0}}, {true, false, true, a}},
+           {{{Op::Move, 0, b}}, {{0, TouchPhase::Moved, b, b - a, kDt}}, {false, false, true, b}},
+           {{}, {{0, TouchPhase::Stationary, b, z, kDt}}, {false, false, true, b}},
+           {{{Op::Up, 0}}, {{0, TouchPhase::Ended, b, z, kDt}}, {false, true, false, b}},
+           {{}, {}, {false, false, false, b}},
        }},
       {"moves within one frame add up; lifting at a new place moves first",
        {
-           {{{Op::Down, 0, a}}, {{0, TouchPhase::Began, a, z, 0}}, true, false, true, a},
+           {{{Op::Down, 0, a}}, {{0, TouchPhase::Began, a, z, 0}}, {true, false, true, a}},
            {{{Op::Move, 0, {12, 20}}, {Op::Move, 0, b}},
-            {{0, TouchPhase::Moved, b, b - a, kDt}}, false, false, true, b},
-           {{{Op::UpAt, 0, c}}, {{0, TouchPhase::Ended, c, c - b, kDt}}, false, true, false, c},
+            {{0, TouchPhase::Moved, b, b - a, kDt}},
+            {false, false, true, b}},
+           {{{Op::UpAt, 0, c}}, {{0, TouchPhase::Ended, c, c - b, kDt}}, {false, true, false, c}},
        }},
       {"a move back to where the frame started is still a move, with no delta",
        {
-           {{{Op::Down, 0, a}}, {{0, TouchPhase::Began, a, z, 0}}, true, false, true, a},
-           {{{Op::Move, 0, b}, {Op::Move, 0, a}}, {{0, TouchPhase::Moved, a, z, kDt}},
-            false, false, true, a},
+           {{{Op::Down, 0, a}}, {{0, TouchPhase::Began, a, z, 0}}, {true, false, true, a}},
+           {{{Op::Move, 0, b}, {Op::Move, 0, a}},
+            {{0, TouchPhase::Moved, a, z, kDt}},
+            {false, false, true, a}},
        }},
       {"moves in the frame a touch began keep it Began at the newest place",
        {
-           {{{Op::Down, 0, a}, {Op::Move, 0, b}}, {{0, TouchPhase::Began, b, z, 0}},
-            true, false, true, b},
-           {{}, {{0, TouchPhase::Stationary, b, z, kDt}}, false, false, true, b},
+           {{{Op::Down, 0, a}, {Op::Move, 0, b}},
+            {{0, TouchPhase::Began, b, z, 0}},
+            {true, false, true, b}},
+           {{}, {{0, TouchPhase::Stationary, b, z, kDt}}, {false, false, true, b}},
        }},
       {"down and up in one frame: Began with both pointer flags, then Ended",
        {
-           {{{Op::Down, 0, a}, {Op::Up, 0}}, {{0, TouchPhase::Began, a, z, 0}},
-            true, true, false, a},
-           {{}, {{0, TouchPhase::Ended, a, z, kDt}}, false, false, false, a},
-           {{}, {}, false, false, false, a},
+           {{{Op::Down, 0, a}, {Op::Up, 0}},
+            {{0, TouchPhase::Began, a, z, 0}},
+            {true, true, false, a}},
+           {{}, {{0, TouchPhase::Ended, a, z, kDt}}, {false, false, false, a}},
+           {{}, {}, {false, false, false, a}},
        }},
       {"down, up and down again in one frame are two touches",
        {
            {{{Op::Down, 0, a}, {Op::Up, 0}, {Op::Down, 0, b}},
             {{0, TouchPhase::Began, a, z, 0}, {0, TouchPhase::Began, b, z, 0}},
-            true, true, true, b},
-           {{}, {{0, TouchPhase::Ended, a, z, kDt}, {0, TouchPhase::Stationary, b, z, kDt}},
-            false, false, true, b},
-           {{}, {{0, TouchPhase::Stationary, b, z, kDt}}, false, false, true, b},
+            {true, true, true, b}},
+           {{},
+            {{0, TouchPhase::Ended, a, z, kDt}, {0, TouchPhase::Stationary, b, z, kDt}},
+            {false, false, true, b}},
+           {{}, {{0, TouchPhase::Stationary, b, z, kDt}}, {false, false, true, b}},
        }},
       {"two fingers: the first is the pointer, the second never takes over",
        {
-           {{{Op::Down, 0, a}}, {{0, TouchPhase::Began, a, z, 0}}, true, false, true, a},
+           {{{Op::Down, 0, a}}, {{0, TouchPhase::Began, a, z, 0}}, {true, false, true, a}},
            {{{Op::Down, 1, c}, {Op::Move, 1, b}},
             {{0, TouchPhase::Stationary, a, z, kDt}, {1, TouchPhase::Began, b, z, 0}},
-            false, false, true, a},
+            {false, false, true, a}},
            {{{Op::Up, 0}, {Op::Move, 1, c}},
             {{0, TouchPhase::Ended, a, z, kDt}, {1, TouchPhase::Moved, c, c - b, kDt}},
-            false, true, false, a},
-           {{}, {{1, TouchPhase::Stationary, c, z, kDt}}, false, false, false, a},
+            {false, true, false, a}},
+           {{}, {{1, TouchPhase::Stationary, c, z, kDt}}, {false, false, false, a}},
            {{{Op::Down, 2, b}},
             {{1, TouchPhase::Stationary, c, z, kDt}, {2, TouchPhase::Began, b, z, 0}},
-            true, false, true, b},
+            {true, false, true, b}},
        }},
       {"a canceled pointer is let go without a release",
        {
-           {{{Op::Down, 0, a}}, {{0, TouchPhase::Began, a, z, 0}}, true, false, true, a},
-           {{{Op::Cancel, 0}}, {{0, TouchPhase::Canceled, a, z, kDt}}, false, false, false, a},
-           {{}, {}, false, false, false, a},
+           {{{Op::Down, 0, a}}, {{0, TouchPhase::Began, a, z, 0}}, {true, false, true, a}},
+           {{{Op::Cancel, 0}}, {{0, TouchPhase::Canceled, a, z, kDt}}, {false, false, false, a}},
+           {{}, {}, {false, false, false, a}},
        }},
       {"canceled in the frame it began: Canceled next frame",
        {
-           {{{Op::Down, 0, a}, {Op::Cancel, 0}}, {{0, TouchPhase::Began, a, z, 0}},
-            true, false, false, a},
-           {{}, {{0, TouchPhase::Canceled, a, z, kDt}}, false, false, false, a},
-           {{}, {}, false, false, false, a},
+           {{{Op::Down, 0, a}, {Op::Cancel, 0}},
+            {{0, TouchPhase::Began, a, z, 0}},
+            {true, false, false, a}},
+           {{}, {{0, TouchPhase::Canceled, a, z, kDt}}, {false, false, false, a}},
+           {{}, {}, {false, false, false, a}},
        }},
   };
 
@@ -162,10 +189,10 @@ TEST(InputFrame, ProtocolTable) {
         expectNear(t.deltaPosition, e.delta, what + " delta");
         EXPECT_NEAR(t.deltaTime, e.deltaTime, kTolerance) << what;
       }
-      EXPECT_EQ(input.pointerDownThisFrame(), frame.pointerDown);
-      EXPECT_EQ(input.pointerUpThisFrame(), frame.pointerUp);
-      EXPECT_EQ(input.pointerHeld(), frame.pointerHeld);
-      expectNear(input.pointerPosition(), frame.pointerPosition, "pointer");
+      EXPECT_EQ(input.pointerDownThisFrame(), frame.pointer.down);
+      EXPECT_EQ(input.pointerUpThisFrame(), frame.pointer.up);
+      EXPECT_EQ(input.pointerHeld(), frame.pointer.held);
+      expectNear(input.pointerPosition(), frame.pointer.position, "pointer");
     }
   }
 }
@@ -285,10 +312,10 @@ TEST(InputFrame, TopLeftToBottomLeft) {
     Vector2 bottomLeft;
   };
   const Conversion cases[] = {
-      {{0, 0}, 720, {0, 720}},          // top-left corner
-      {{0, 720}, 720, {0, 0}},          // bottom-left corner
-      {{1280, 720}, 720, {1280, 0}},    // bottom-right corner
-      {{640, 360}, 720, {640, 360}},    // the centre stays put
+      {{0, 0}, 720, {0, 720}},        // top-left corner
+      {{0, 720}, 720, {0, 0}},        // bottom-left corner
+      {{1280, 720}, 720, {1280, 0}},  // bottom-right corner
+      {{640, 360}, 720, {640, 360}},  // the centre stays put
       {{100, 50}, 600, {100, 550}},
   };
   for (const Conversion& c : cases) {

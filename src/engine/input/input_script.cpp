@@ -46,8 +46,8 @@ NumberStatus parseFloat(std::string_view field, float& value) {
   if (!field.empty() && field.front() == '+') field.remove_prefix(1);
   std::string_view digits = field;
   if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
-  if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) ||
-                          digits.front() == '.')) {
+  if (digits.empty() ||
+      !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.')) {
     return NumberStatus::NotANumber;
   }
   const char* end = field.data() + field.size();

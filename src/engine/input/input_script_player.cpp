@@ -22,11 +22,10 @@ bool goesToInput(ScriptCommand command) {
 }
 
 std::span<const ScriptEvent> eventsOfFrame(const std::vector<ScriptEvent>& events, int frame) {
-  const auto first = std::lower_bound(
-      events.begin(), events.end(), frame,
-      [](const ScriptEvent& e, int f) { return e.frame < f; });
-  const auto last = std::upper_bound(
-      first, events.end(), frame, [](int f, const ScriptEvent& e) { return f < e.frame; });
+  const auto first = std::lower_bound(events.begin(), events.end(), frame,
+                                      [](const ScriptEvent& e, int f) { return e.frame < f; });
+  const auto last = std::upper_bound(first, events.end(), frame,
+                                     [](int f, const ScriptEvent& e) { return f < e.frame; });
   return {first, last};
 }
 

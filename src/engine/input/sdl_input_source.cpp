@@ -16,8 +16,7 @@ void SdlInputSource::setWindowSize(int width, int height) {
 }
 
 Vector2 SdlInputSource::mousePosition(int x, int y) const {
-  return fromTopLeft({static_cast<float>(x), static_cast<float>(y)},
-                     static_cast<float>(height_));
+  return fromTopLeft({static_cast<float>(x), static_cast<float>(y)}, static_cast<float>(height_));
 }
 
 Vector2 SdlInputSource::fingerPosition(float x, float y) const {
