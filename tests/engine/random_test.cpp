@@ -114,8 +114,8 @@ TEST(Random, FloatRangeStaysInsideTheClosedRange) {
     float a;
     float b;
   };
-  const Case cases[] = {{0.0f, 1.0f}, {-3.5f, 2.25f}, {2.25f, -3.5f}, {100.0f, 100.001f},
-                        {-1e6f, 1e-6f}, {4.0f, 4.0f}};
+  const Case cases[] = {{0.0f, 1.0f},       {-3.5f, 2.25f}, {2.25f, -3.5f},
+                        {100.0f, 100.001f}, {-1e6f, 1e-6f}, {4.0f, 4.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << " .. " << c.b);
     Random random(2024);
@@ -163,8 +163,8 @@ TEST(Random, BothEndsAreReachable) {
     float max;
   };
   // Bounds of very different sizes, where min + (max - min) * 1 would miss max.
-  const RangeCase ranges[] = {{1.0f, 0.001f}, {-731.271484375f, 0.0006045301f},
-                              {10.0f, 0.3f}, {-2.5f, 4.0f}};
+  const RangeCase ranges[] = {
+      {1.0f, 0.001f}, {-731.271484375f, 0.0006045301f}, {10.0f, 0.3f}, {-2.5f, 4.0f}};
   for (const RangeCase& c : ranges) {
     EXPECT_EQ(Random::pointInRange(c.min, c.max, 0.0f), c.min);
     EXPECT_EQ(Random::pointInRange(c.min, c.max, 1.0f), c.max);

@@ -1,15 +1,14 @@
 #include "engine/time/routine.h"
 
-#include "engine/time/clock.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <limits>
-
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/time/clock.h"
 
 namespace {
 
@@ -35,8 +34,8 @@ struct Log {
   const Clock* clock = nullptr;
   std::vector<Event> events;
   void add(std::string what) {
-    events.push_back({std::move(what), clock->frameCount(), clock->timePrecise(),
-                      clock->realTimePrecise()});
+    events.push_back(
+        {std::move(what), clock->frameCount(), clock->timePrecise(), clock->realTimePrecise()});
   }
   const Event* find(const std::string& what) const {
     for (const Event& e : events) {

@@ -1,14 +1,13 @@
 #include "engine/time/scheduler.h"
 
-#include "engine/time/clock.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <limits>
-
 #include <string>
 #include <vector>
+
+#include "engine/time/clock.h"
 
 namespace {
 

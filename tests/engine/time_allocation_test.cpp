@@ -3,17 +3,17 @@
 // program with malloc/free plus a counter that only counts while a test turns it on, so
 // every other test sees ordinary allocation.
 
-#include "engine/time/clock.h"
-#include "engine/time/routine.h"
-#include "engine/time/scheduler.h"
-#include "engine/time/tween.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
+
+#include "engine/time/clock.h"
+#include "engine/time/routine.h"
+#include "engine/time/scheduler.h"
+#include "engine/time/tween.h"
 
 namespace {
 
@@ -150,10 +150,16 @@ TEST(TweenAllocation, SteppingTweensDoesNotAllocate) {
   Tweens tweens(clock);
   float alpha = 0.0f;
   float fill = 0.0f;
-  tweens.start({.from = 0.0f, .to = 1.0f, .duration = 0.5f, .loop = engine::TweenLoop::PingPong,
+  tweens.start({.from = 0.0f,
+                .to = 1.0f,
+                .duration = 0.5f,
+                .loop = engine::TweenLoop::PingPong,
                 .loops = engine::TweenSettings::kForever},
                [&](float v) { alpha = v; });
-  tweens.start({.from = 0.0f, .to = 1.0f, .duration = 100.0f, .ease = engine::Ease::EaseInOut,
+  tweens.start({.from = 0.0f,
+                .to = 1.0f,
+                .duration = 100.0f,
+                .ease = engine::Ease::EaseInOut,
                 .time = engine::TweenTime::Real},
                [&](float v) { fill = v; });
 

@@ -1,11 +1,11 @@
 #include "engine/time/tween.h"
 
-#include "engine/time/clock.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
+
+#include "engine/time/clock.h"
 
 namespace {
 
@@ -42,12 +42,12 @@ TEST(TweenEase, CurvesAtChosenPoints) {
     float expected;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.0f, 0.0f},     {Ease::Linear, 0.25f, 0.25f},
-      {Ease::Linear, 1.0f, 1.0f},     {Ease::EaseIn, 0.5f, 0.25f},
-      {Ease::EaseIn, 1.0f, 1.0f},     {Ease::EaseOut, 0.5f, 0.75f},
-      {Ease::EaseOut, 0.0f, 0.0f},    {Ease::EaseInOut, 0.25f, 0.15625f},
-      {Ease::EaseInOut, 0.5f, 0.5f},  {Ease::EaseInOut, 0.75f, 0.84375f},
-      {Ease::EaseInOut, 1.0f, 1.0f},  {Ease::EaseIn, -2.0f, 0.0f},
+      {Ease::Linear, 0.0f, 0.0f},    {Ease::Linear, 0.25f, 0.25f},
+      {Ease::Linear, 1.0f, 1.0f},    {Ease::EaseIn, 0.5f, 0.25f},
+      {Ease::EaseIn, 1.0f, 1.0f},    {Ease::EaseOut, 0.5f, 0.75f},
+      {Ease::EaseOut, 0.0f, 0.0f},   {Ease::EaseInOut, 0.25f, 0.15625f},
+      {Ease::EaseInOut, 0.5f, 0.5f}, {Ease::EaseInOut, 0.75f, 0.84375f},
+      {Ease::EaseInOut, 1.0f, 1.0f}, {Ease::EaseIn, -2.0f, 0.0f},
       {Ease::EaseOut, 3.0f, 1.0f},
   };
   for (const Case& c : cases) {
@@ -113,7 +113,10 @@ TEST_F(TweenTest, PingPongValuesAtChosenTimes) {
        {{16, 3.0f}, {48, 3.0f}, {80, 3.0f}, {95, 4.0f - 2.0f / 32.0f}},
        96},
       {"forever",
-       {.from = 0.0f, .to = 1.0f, .duration = 0.25f, .loop = TweenLoop::PingPong,
+       {.from = 0.0f,
+        .to = 1.0f,
+        .duration = 0.25f,
+        .loop = TweenLoop::PingPong,
         .loops = TweenSettings::kForever},
        {{8, 0.5f}, {16, 1.0f}, {24, 0.5f}, {6400 + 4, 0.25f}, {6400 + 20, 0.75f}},
        -1},
@@ -122,8 +125,12 @@ TEST_F(TweenTest, PingPongValuesAtChosenTimes) {
        {{32, 0.5f}, {96, 0.5f}, {160, 0.5f}, {191, 63.0f / 64.0f}},
        192},
       {"eased there and back",
-       {.from = 0.0f, .to = 1.0f, .duration = 1.0f, .ease = Ease::EaseIn,
-        .loop = TweenLoop::PingPong, .loops = 2},
+       {.from = 0.0f,
+        .to = 1.0f,
+        .duration = 1.0f,
+        .ease = Ease::EaseIn,
+        .loop = TweenLoop::PingPong,
+        .loops = 2},
        {{32, 0.25f}, {96, 0.25f}, {112, 0.0625f}},
        128},
   };
@@ -165,9 +172,11 @@ TEST_F(TweenTest, ScaledTweensHoldDuringAPauseAndRealOnesRunOn) {
   float real = -1.0f;
   bool realDone = false;
   bool scaledDone = false;
-  tweens.start({.duration = 1.0f}, [&](float v) { scaled = v; }, [&] { scaledDone = true; });
-  tweens.start({.duration = 1.0f, .time = TweenTime::Real}, [&](float v) { real = v; },
-               [&] { realDone = true; });
+  tweens.start(
+      {.duration = 1.0f}, [&](float v) { scaled = v; }, [&] { scaledDone = true; });
+  tweens.start(
+      {.duration = 1.0f, .time = TweenTime::Real}, [&](float v) { real = v; },
+      [&] { realDone = true; });
   frames(32);
   EXPECT_NEAR(scaled, 0.5f, kTolerance);
   EXPECT_NEAR(real, 0.5f, kTolerance);
@@ -193,17 +202,34 @@ TEST_F(TweenTest, StopWithAndWithoutCompleting) {
     int expectedCompletions;
   };
   const Case cases[] = {
-      {"plain stop keeps the current value", {.from = 0.0f, .to = 1.0f, .duration = 1.0f},
-       false, 16, 0.25f, 0},
-      {"completing stop jumps to the end", {.from = 0.0f, .to = 1.0f, .duration = 1.0f}, true,
-       16, 1.0f, 1},
+      {"plain stop keeps the current value",
+       {.from = 0.0f, .to = 1.0f, .duration = 1.0f},
+       false,
+       16,
+       0.25f,
+       0},
+      {"completing stop jumps to the end",
+       {.from = 0.0f, .to = 1.0f, .duration = 1.0f},
+       true,
+       16,
+       1.0f,
+       1},
       {"completing a finite ping-pong ends where it would have",
        {.from = 0.0f, .to = 1.0f, .duration = 1.0f, .loop = TweenLoop::PingPong, .loops = 2},
-       true, 16, 0.0f, 1},
+       true,
+       16,
+       0.0f,
+       1},
       {"completing an endless ping-pong ends its current leg",
-       {.from = 0.0f, .to = 1.0f, .duration = 1.0f, .loop = TweenLoop::PingPong,
+       {.from = 0.0f,
+        .to = 1.0f,
+        .duration = 1.0f,
+        .loop = TweenLoop::PingPong,
         .loops = TweenSettings::kForever},
-       true, 64 + 16, 0.0f, 1},
+       true,
+       64 + 16,
+       0.0f,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,8 +237,8 @@ TEST_F(TweenTest, StopWithAndWithoutCompleting) {
     Tweens caseTweens(caseClock);
     float value = -1.0f;
     int completions = 0;
-    const TweenHandle h =
-        caseTweens.start(c.settings, [&](float v) { value = v; }, [&] { ++completions; });
+    const TweenHandle h = caseTweens.start(
+        c.settings, [&](float v) { value = v; }, [&] { ++completions; });
     for (int i = 0; i < c.framesBeforeStop; ++i) {
       caseClock.beginFrame(kFrame);
       caseTweens.step();
@@ -237,8 +263,9 @@ TEST_F(TweenTest, ZeroOrBadDurationEndsAtTheFirstStep) {
   for (const float d : durations) {
     float value = -1.0f;
     int completions = 0;
-    const TweenHandle h = tweens.start({.from = 3.0f, .to = 7.0f, .duration = d},
-                                       [&](float v) { value = v; }, [&] { ++completions; });
+    const TweenHandle h = tweens.start(
+        {.from = 3.0f, .to = 7.0f, .duration = d}, [&](float v) { value = v; },
+        [&] { ++completions; });
     EXPECT_EQ(value, 3.0f) << d;
     frame();
     EXPECT_EQ(value, 7.0f) << d;
@@ -257,7 +284,8 @@ TEST_F(TweenTest, CallbacksMayStopAndStartTweens) {
 
   // Completion starts the next tween on the same target, reusing the slot just freed.
   first = tweens.start(
-      {.from = 0.0f, .to = 1.0f, .duration = 0.25f}, [&](float v) { value = v; }, [&] {
+      {.from = 0.0f, .to = 1.0f, .duration = 0.25f}, [&](float v) { value = v; },
+      [&] {
         second = tweens.start({.from = 1.0f, .to = 0.0f, .duration = 0.25f}, [&](float v) {
           value = v;
           secondLeg.push_back(v);
@@ -302,8 +330,7 @@ TEST_F(TweenTest, TurnsAndEndsAreExactForValuesOfDifferentMagnitude) {
   const float from = 1.0f;
   const float to = 0.001f;
   float value = -1.0f;
-  tweens.start({.from = from, .to = to, .duration = 0.25f, .loop = TweenLoop::PingPong,
-                .loops = 3},
+  tweens.start({.from = from, .to = to, .duration = 0.25f, .loop = TweenLoop::PingPong, .loops = 3},
                [&](float v) { value = v; });
   frames(16);
   EXPECT_EQ(value, to);

@@ -1,8 +1,8 @@
 #include "engine/time/routine.h"
 
-#include "engine/time/clock.h"
-
 #include <algorithm>
+
+#include "engine/time/clock.h"
 
 namespace engine {
 
@@ -116,9 +116,8 @@ bool Routines::isRunning(RoutineHandle handle) const {
 }
 
 std::size_t Routines::runningCount() const {
-  return static_cast<std::size_t>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) {
-    return s.coroutine && !s.stopRequested;
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      slots_.begin(), slots_.end(), [](const Slot& s) { return s.coroutine && !s.stopRequested; }));
 }
 
 void Routines::step() {

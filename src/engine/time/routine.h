@@ -14,13 +14,13 @@
 // arguments are copied into its frame, so pass pointers or values, never references to
 // temporaries. The three waits above are the only things a routine may co_await.
 
-#include "engine/time/slot_handle.h"
-
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <vector>
+
+#include "engine/time/slot_handle.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "engine/time/scheduler.h"
 
-#include "engine/time/clock.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "engine/time/clock.h"
 
 namespace engine {
 
@@ -64,9 +64,9 @@ void Scheduler::invokeRepeating(std::string_view name, float delay, float rate) 
 
 void Scheduler::schedule(std::uint32_t method, double due, float rate) {
   const Pending call{due, nextOrder_++, method, rate};
-  const auto at = std::upper_bound(
-      pending_.begin(), pending_.end(), call,
-      [](const Pending& a, const Pending& b) { return a.due < b.due; });
+  const auto at =
+      std::upper_bound(pending_.begin(), pending_.end(), call,
+                       [](const Pending& a, const Pending& b) { return a.due < b.due; });
   // Orders are increasing, so inserting after every equal due time keeps ties in
   // scheduling order.
   pending_.insert(at, call);

@@ -1,10 +1,10 @@
 #include "engine/time/tween.h"
 
-#include "engine/core/math.h"
-#include "engine/time/clock.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/core/math.h"
+#include "engine/time/clock.h"
 
 namespace engine {
 

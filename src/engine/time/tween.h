@@ -3,12 +3,12 @@
 // a setter, so the tween knows nothing of what it animates (an image's alpha, a fill
 // amount, a volume).
 
-#include "engine/time/slot_handle.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
+
+#include "engine/time/slot_handle.h"
 
 namespace engine {
 
