@@ -68,7 +68,7 @@ class Clock {
   void setTimeScale(float scale);
 
   [[nodiscard]] float fixedDeltaTime() const { return kFixedDeltaTime; }
-  // The number of beginFrame() calls so far.
+  // The number of beginFrame() calls so far: 0 before the first frame, 1 during it.
   [[nodiscard]] std::int64_t frameCount() const { return frameCount_; }
 
  private:

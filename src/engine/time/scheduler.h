@@ -15,8 +15,9 @@ namespace engine {
 class Clock;
 
 // Methods are registered once, at start, under a name; calls are then scheduled by that
-// name. Every time is read from the clock given at construction (its scaled game time),
-// so nothing becomes due while the time scale is 0.
+// name. Every time is read from the clock given at construction (its scaled game time; a
+// call scheduled inside a fixed step counts from that step's time), so nothing becomes due
+// while the time scale is 0.
 //
 // Scheduling a name that was never registered is a programmer error: it prints the name
 // and aborts at the call that scheduled it, never later when the timer would have fired.
