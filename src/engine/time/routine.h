@@ -12,7 +12,9 @@
 //
 // A routine is a C++ coroutine returning Routine. It does nothing until started; its
 // arguments are copied into its frame, so pass pointers or values, never references to
-// temporaries. The three waits above are the only things a routine may co_await.
+// temporaries. A member function routine keeps `this`, and a lambda routine refers to its
+// captures in the lambda object, so the object (or the lambda) must outlive the routine.
+// The three waits above are the only things a routine may co_await.
 
 #include <coroutine>
 #include <cstddef>
