@@ -1,67 +1,18 @@
 // Proves that a frame of the scheduler, the routines and the tweens allocates nothing once
-// they are running. This file replaces the global allocation functions of the whole test
-// program with malloc/free plus a counter that only counts while a test turns it on, so
-// every other test sees ordinary allocation.
+// they are running.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "engine/time/clock.h"
 #include "engine/time/routine.h"
 #include "engine/time/scheduler.h"
 #include "engine/time/tween.h"
+#include "support/allocation_counter.h"
 
-namespace {
+using testing_support::AllocationCounter;
 
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-
-void* countedAllocate(std::size_t size) noexcept {
-  if (gCounting.load(std::memory_order_relaxed)) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-  }
-  return std::malloc(size == 0 ? 1 : size);
-}
-
-void* countedAllocateOrThrow(std::size_t size) {
-  void* p = countedAllocate(size);
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
-}
-
-// Counts the allocations made while it is alive.
-class AllocationCounter {
- public:
-  AllocationCounter() {
-    gAllocations.store(0);
-    gCounting.store(true);
-  }
-  ~AllocationCounter() { gCounting.store(false); }
-  AllocationCounter(const AllocationCounter&) = delete;
-  AllocationCounter& operator=(const AllocationCounter&) = delete;
-  [[nodiscard]] long count() const { return gAllocations.load(); }
-};
-
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAllocateOrThrow(size); }
-void* operator new[](std::size_t size) { return countedAllocateOrThrow(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return countedAllocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return countedAllocate(size);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
