@@ -3,12 +3,12 @@
 // options; it opens no window and runs nothing. It reads the --input file, so a script
 // with a bad line stops the run before anything starts.
 
-#include "engine/input/input_script.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "engine/input/input_script.h"
 
 namespace app {
 

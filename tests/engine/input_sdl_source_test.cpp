@@ -1,11 +1,11 @@
-#include "engine/input/sdl_input_source.h"
-
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "engine/input/sdl_input_source.h"
 
 namespace engine {
 namespace {

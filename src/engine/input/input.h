@@ -10,11 +10,11 @@
 // touchUp, touchCancel, backKey, text, backspace, enter), then the game reads. Nothing here
 // allocates: the state of a frame lives in fixed-size arrays.
 
-#include "engine/core/math.h"
-
 #include <array>
 #include <cstddef>
 #include <string_view>
+
+#include "engine/core/math.h"
 
 namespace engine {
 

@@ -22,14 +22,14 @@
 // The touch must be down for touch-move and touch-up, and up for touch-down; a script that
 // ends with the touch held is fine.
 
-#include "engine/core/math.h"
-
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/math.h"
 
 namespace engine {
 

@@ -3,11 +3,11 @@
 // Input like real events, the click, text, slider and call lines are handed to the app,
 // which dispatches them to the UI event system and to the operation table.
 
-#include "engine/input/input.h"
-#include "engine/input/input_script.h"
-
 #include <span>
 #include <vector>
+
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
 
 namespace engine {
 

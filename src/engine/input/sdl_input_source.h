@@ -10,10 +10,10 @@
 // The source does not own the window: its size is passed in and follows the window's
 // size-changed events. Translating an SDL_Event built by hand needs no SDL_Init.
 
-#include "engine/input/input.h"
-
 #include <array>
 #include <cstdint>
+
+#include "engine/input/input.h"
 
 union SDL_Event;
 
