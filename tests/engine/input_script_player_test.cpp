@@ -92,7 +92,7 @@ TEST(InputScriptPlayer, AppEventsCarryTheirFields) {
   EXPECT_EQ(frame0[0].path, "Canvas/Play");
   EXPECT_EQ(frame0[1].command, ScriptCommand::Call);
   EXPECT_EQ(frame0[1].method, "setGameMode");
-  EXPECT_EQ(frame0[1].argument.kind, ScriptArgKind::Int);
+  EXPECT_EQ(frame0[1].argument.kind, ArgKind::Int);
   EXPECT_EQ(frame0[1].argument.intValue, 2);
   const std::span<const ScriptEvent> frame6 = player.appEvents(6);
   ASSERT_EQ(frame6.size(), 1u);

@@ -43,16 +43,16 @@ std::string describe(const ScriptEvent& e) {
     case ScriptCommand::Call:
       out << "call " << e.method;
       switch (e.argument.kind) {
-        case ScriptArgKind::None:
+        case ArgKind::None:
           out << " none";
           break;
-        case ScriptArgKind::Int:
+        case ArgKind::Int:
           out << " int " << e.argument.intValue << " (" << e.argument.floatValue << ")";
           break;
-        case ScriptArgKind::Float:
+        case ArgKind::Float:
           out << " float " << e.argument.floatValue;
           break;
-        case ScriptArgKind::String:
+        case ArgKind::String:
           out << " string";
           break;
       }
@@ -100,7 +100,7 @@ TEST(InputScriptParse, GoodScripts) {
        "0 call say inf\n0 call say 2x",
        {"0@1 call startNewGame none []", "0@2 call setGameMode int 2 (2) [2]",
         "0@3 call hitTheBall float 0.8 [0.8]", "0@4 call setName string [Bob]",
-        "0@5 call nudge int -3 (-3) [-3]", "0@6 call nudge int 4 (4) [+4]",
+        "0@5 call nudge int -3 (-3) [-3]", "0@6 call nudge string [+4]",
         "0@7 call scale float 100 [1e2]", "0@8 call say string [inf]", "0@9 call say string [2x]"}},
       {"shared frames, comments, blank lines, tabs and CRLF",
        "# a drag then two clicks\n\n  3 touch-down 1 2\r\n3\tclick\tA\n   # indented\n"
@@ -225,6 +225,45 @@ TEST(InputScriptValidate, ReportsTheFirstMissingPathOrMethod) {
                                              "path Canvas/Vol", "method startNewGame",
                                              "method hitTheBall"};
   EXPECT_EQ(asked, expected);
+}
+
+TEST(InputScriptValidate, WithTheOperationTableArgumentsMustFit) {
+  CommandRegistry operations;
+  operations.add("startNewGame", [] {});
+  operations.addInt("setGameMode", [](int) {});
+  operations.addFloat("hitTheBall", [](float) {});
+  operations.addString("setName", [](const std::string&) {});
+  const auto pathExists = [](std::string_view p) { return p == "Canvas/Ok"; };
+
+  struct Case {
+    std::string text;
+    std::optional<int> line;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"0 call startNewGame\n0 call setGameMode 2\n0 call hitTheBall 0.8\n"
+       "0 call hitTheBall 1\n0 call setName 42\n1 click Canvas/Ok",
+       std::nullopt, ""},
+      {"0 click Canvas/Ok\n1 call setGameMode two", 2,
+       "line 2: \"setGameMode\" takes an int argument, not \"two\""},
+      {"0 call startNewGame now", 1, "line 1: \"startNewGame\" takes no argument, not \"now\""},
+      {"0 call hitTheBall", 1, "line 1: \"hitTheBall\" takes a float argument, not \"\""},
+      {"\n\n0 call privateHelper", 3, "line 3: no public operation named \"privateHelper\""},
+      {"0 click Canvas/Gone\n1 call privateHelper", 1,
+       "line 1: no UI element at path 'Canvas/Gone'"},
+  };
+  for (const Case& c : cases) {
+    const ScriptParseResult parsed = InputScript::parse(c.text);
+    ASSERT_TRUE(parsed.ok()) << parsed.error->message;
+    const std::optional<ScriptError> error = parsed.script.validate(pathExists, operations);
+    if (!c.line) {
+      EXPECT_FALSE(error.has_value()) << c.text << ": " << error->message;
+      continue;
+    }
+    ASSERT_TRUE(error.has_value()) << c.text;
+    EXPECT_EQ(error->line, *c.line) << c.text;
+    EXPECT_EQ(error->message, c.message) << c.text;
+  }
 }
 
 class InputScriptLoad : public ::testing::Test {

@@ -29,9 +29,9 @@ std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "
 
 enum class NumberStatus { Ok, NotANumber, OutOfRange };
 
-// A whole field as an int: an optional sign, then decimal digits.
+// A whole field as an int: an optional minus sign, then decimal digits (no plus sign, as
+// the operation table reads ints).
 NumberStatus parseInt(std::string_view field, int& value) {
-  if (!field.empty() && field.front() == '+') field.remove_prefix(1);
   if (field.empty()) return NumberStatus::NotANumber;
   const char* end = field.data() + field.size();
   const auto [ptr, ec] = std::from_chars(field.data(), end, value);
@@ -43,7 +43,6 @@ NumberStatus parseInt(std::string_view field, int& value) {
 // A whole field as a finite float in decimal notation (an exponent is allowed). Words that
 // from_chars would take, such as "inf" and "nan", are not numbers here.
 NumberStatus parseFloat(std::string_view field, float& value) {
-  if (!field.empty() && field.front() == '+') field.remove_prefix(1);
   std::string_view digits = field;
   if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
   if (digits.empty() ||
@@ -152,7 +151,7 @@ class Parser {
     int i = 0;
     switch (parseInt(field, i)) {
       case NumberStatus::Ok:
-        arg.kind = ScriptArgKind::Int;
+        arg.kind = ArgKind::Int;
         arg.intValue = i;
         arg.floatValue = static_cast<float>(i);
         return std::nullopt;
@@ -164,7 +163,7 @@ class Parser {
     float f = 0.0f;
     switch (parseFloat(field, f)) {
       case NumberStatus::Ok:
-        arg.kind = ScriptArgKind::Float;
+        arg.kind = ArgKind::Float;
         arg.floatValue = f;
         return std::nullopt;
       case NumberStatus::OutOfRange:
@@ -172,7 +171,7 @@ class Parser {
       case NumberStatus::NotANumber:
         break;
     }
-    arg.kind = ScriptArgKind::String;
+    arg.kind = ArgKind::String;
     return std::nullopt;
   }
 
@@ -284,10 +283,13 @@ ScriptParseResult InputScript::load(const std::filesystem::path& file) {
   return parse(contents.str());
 }
 
-std::optional<ScriptError> InputScript::validate(
-    const std::function<bool(std::string_view)>& pathExists,
-    const std::function<bool(std::string_view)>& methodExists) const {
-  for (const ScriptEvent& e : events_) {
+namespace {
+
+// The first event whose path does not exist, or whose call callProblem objects to.
+std::optional<ScriptError> firstUnresolved(
+    const std::vector<ScriptEvent>& events, const std::function<bool(std::string_view)>& pathExists,
+    const std::function<std::optional<std::string>(const ScriptEvent&)>& callProblem) {
+  for (const ScriptEvent& e : events) {
     const std::string where = "line " + std::to_string(e.line) + ": ";
     switch (e.command) {
       case ScriptCommand::Click:
@@ -298,15 +300,36 @@ std::optional<ScriptError> InputScript::validate(
         }
         break;
       case ScriptCommand::Call:
-        if (!methodExists(e.method)) {
-          return ScriptError{e.line, where + "'" + e.method + "' is not a public operation"};
-        }
+        if (auto problem = callProblem(e)) return ScriptError{e.line, where + *problem};
         break;
-      default:
+      case ScriptCommand::TouchDown:
+      case ScriptCommand::TouchMove:
+      case ScriptCommand::TouchUp:
+      case ScriptCommand::KeyBack:
         break;
     }
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ScriptError> InputScript::validate(
+    const std::function<bool(std::string_view)>& pathExists,
+    const std::function<bool(std::string_view)>& methodExists) const {
+  return firstUnresolved(events_, pathExists,
+                         [&](const ScriptEvent& e) -> std::optional<std::string> {
+                           if (methodExists(e.method)) return std::nullopt;
+                           return "'" + e.method + "' is not a public operation";
+                         });
+}
+
+std::optional<ScriptError> InputScript::validate(
+    const std::function<bool(std::string_view)>& pathExists,
+    const CommandRegistry& operations) const {
+  return firstUnresolved(events_, pathExists, [&](const ScriptEvent& e) {
+    return operations.check(e.method, e.argument.text);
+  });
 }
 
 }  // namespace engine

@@ -29,19 +29,19 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/app/commands.h"
 #include "engine/core/math.h"
 
 namespace engine {
 
 enum class ScriptCommand { TouchDown, TouchMove, TouchUp, KeyBack, Click, Text, Slider, Call };
 
-// The parsed kind of a `call` argument.
-enum class ScriptArgKind { None, Int, Float, String };
-
+// A `call` argument. kind says what the field reads as (an int, else a float, else a
+// string); an operation re-parses text by its own parameter type, so `2` serves an int, a
+// float or a string parameter alike.
 struct ScriptArgument {
-  ScriptArgKind kind = ScriptArgKind::None;
-  // The field as written (empty for None); what an operation table re-parses by its own
-  // signature.
+  ArgKind kind = ArgKind::None;
+  // The field as written; empty for None.
   std::string text;
   int intValue = 0;
   // Set for Int too, so a float parameter can take an int argument.
@@ -92,6 +92,11 @@ class InputScript {
   [[nodiscard]] std::optional<ScriptError> validate(
       const std::function<bool(std::string_view)>& pathExists,
       const std::function<bool(std::string_view)>& methodExists) const;
+  // The same with the operation table deciding: a call is also an error when its method
+  // does not take the argument given (the table's own message, after the line number).
+  [[nodiscard]] std::optional<ScriptError> validate(
+      const std::function<bool(std::string_view)>& pathExists,
+      const CommandRegistry& operations) const;
 
   // Every event in file order (and so in frame order).
   [[nodiscard]] const std::vector<ScriptEvent>& events() const { return events_; }
