@@ -201,7 +201,7 @@ TEST(InputScriptValidate, ReportsTheFirstMissingPathOrMethod) {
       {good + "5 click Canvas/Gone", 9, "line 9: no UI element at path 'Canvas/Gone'"},
       {good + "5 text Canvas/Nope x", 9, "line 9: no UI element at path 'Canvas/Nope'"},
       {good + "5 slider Canvas/Vol2 1", 9, "line 9: no UI element at path 'Canvas/Vol2'"},
-      {good + "5 call privateHelper", 9, "line 9: 'privateHelper' is not a public operation"},
+      {good + "5 call resetInternals", 9, "line 9: 'resetInternals' is not a public operation"},
       {"0 call missing\n1 click Canvas/Gone", 1, "line 1: 'missing' is not a public operation"},
       {"0 click Canvas/Gone\n1 call missing", 1, "line 1: no UI element at path 'Canvas/Gone'"},
   };
@@ -248,8 +248,8 @@ TEST(InputScriptValidate, WithTheOperationTableArgumentsMustFit) {
        "line 2: \"setGameMode\" takes an int argument, not \"two\""},
       {"0 call startNewGame now", 1, "line 1: \"startNewGame\" takes no argument, not \"now\""},
       {"0 call hitTheBall", 1, "line 1: \"hitTheBall\" takes a float argument, not \"\""},
-      {"\n\n0 call privateHelper", 3, "line 3: no public operation named \"privateHelper\""},
-      {"0 click Canvas/Gone\n1 call privateHelper", 1,
+      {"\n\n0 call resetInternals", 3, "line 3: no public operation named \"resetInternals\""},
+      {"0 click Canvas/Gone\n1 call resetInternals", 1,
        "line 1: no UI element at path 'Canvas/Gone'"},
   };
   for (const Case& c : cases) {
