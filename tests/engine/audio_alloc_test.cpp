@@ -1,17 +1,9 @@
 // Playing sounds must not touch the heap once a clip has been played (or preloaded): a
-// frame may fire a dozen coin clicks. This file counts heap allocations made by the
-// current thread while a check is running.
-//
-// The counting comes from replacing the global allocation functions for the whole test
-// binary. They only forward to malloc/free and count while a thread-local switch is on,
-// so every other test sees the usual behaviour. They are weak so that another replacement
-// elsewhere in the binary does not clash with them; if one wins, the self-check below
-// fails and says so instead of letting the real check pass for nothing.
+// frame may fire a dozen coin clicks.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,39 +14,7 @@
 #include "engine/audio/silent_audio_backend.h"
 #include "engine/audio/synth.h"
 #include "engine/scene/scene.h"
-
-namespace {
-thread_local bool countingAllocations = false;
-thread_local long allocationCount = 0;
-
-void* countedAllocation(std::size_t size) {
-  if (countingAllocations) ++allocationCount;
-  void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
-}
-}  // namespace
-
-__attribute__((weak)) void* operator new(std::size_t size) { return countedAllocation(size); }
-__attribute__((weak)) void* operator new[](std::size_t size) { return countedAllocation(size); }
-__attribute__((weak)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (countingAllocations) ++allocationCount;
-  return std::malloc(size == 0 ? 1 : size);
-}
-__attribute__((weak)) void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  if (countingAllocations) ++allocationCount;
-  return std::malloc(size == 0 ? 1 : size);
-}
-__attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-__attribute__((weak)) void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -62,14 +22,12 @@ using engine::AudioBackend;
 using engine::AudioClip;
 using engine::AudioSource;
 
-// Allocations made by the current thread while body runs.
+// Allocations made while body runs.
 template <typename Body>
 long allocationsDuring(const Body& body) {
-  allocationCount = 0;
-  countingAllocations = true;
+  testing_support::AllocationCounter counter;
   body();
-  countingAllocations = false;
-  return allocationCount;
+  return counter.count();
 }
 
 class ScopedEnv {
@@ -98,7 +56,7 @@ TEST(AudioAllocation, CounterSeesAllocations) {
     std::vector<int>* v = new std::vector<int>(100);
     delete v;
   });
-  EXPECT_EQ(seen, 2) << "the counting operator new of this file is not the one in use; "
+  EXPECT_EQ(seen, 2) << "the counting operator new is not the one in use; "
                         "the no-allocation checks below would prove nothing";
 }
 
