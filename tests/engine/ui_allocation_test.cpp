@@ -66,8 +66,8 @@ TEST(UiAllocation, UnchangedCanvasFramesAllocateNothing) {
   GameObject& root = canvas.gameObject();
   EventSystem events(canvas);
 
-  GameObject& hud = ui::makePanel(root, "Hud", Anchors::fill(), Color(0.1f, 0.1f, 0.12f, 0.6f), 12)
-                        .gameObject();
+  GameObject& hud =
+      ui::makePanel(root, "Hud", Anchors::fill(), Color(0.1f, 0.1f, 0.12f, 0.6f), 12).gameObject();
   ui::makeText(hud, "Title", Anchors::pinned(ui::point::top, {600, 60}),
                "<color=orange>Carrom</color> <color=#FFFFFF80>night</color>", 40);
   Text& score = ui::makeText(hud, "Score", Anchors::pinned(ui::point::topRight, {300, 50}),
@@ -79,14 +79,13 @@ TEST(UiAllocation, UnchangedCanvasFramesAllocateNothing) {
                    "Button", Color(1.0f, 0.7f, 0.2f, 1.0f), [&] { ++clicks; });
   }
   int sliderChanges = 0;
-  Slider& power = ui::makeSlider(hud, "Power", Anchors::pinned(ui::point::right, {400, 30}, {-20, 0}),
-                                 0, 1, 0.5f, Color::black(), Color::white());
+  Slider& power =
+      ui::makeSlider(hud, "Power", Anchors::pinned(ui::point::right, {400, 30}, {-20, 0}), 0, 1,
+                     0.5f, Color::black(), Color::white());
   power.onValueChanged = [&](float) { ++sliderChanges; };
   ui::makeToggle(hud, "Sound", Anchors::pinned(ui::point::left, {300, 40}, {20, 100}), "Sound",
                  true);
-  ui::makeInputField(hud, "Name", Anchors::pinned(ui::point::left, {300, 50},
-                                                                     {20, 40}),
-                                        "Name");
+  ui::makeInputField(hud, "Name", Anchors::pinned(ui::point::left, {300, 50}, {20, 40}), "Name");
   ScrollRect& scroll = ui::makeScrollView(
       hud, "Scores", Anchors::pinned(ui::point::centre, {400, 300}), 10 * 70, Color::black());
   for (int i = 0; i < 10; ++i) {
@@ -118,16 +117,36 @@ TEST(UiAllocation, UnchangedCanvasFramesAllocateNothing) {
     const float up = (i / 10) % 2 == 0 ? 40.0f : -40.0f;
     UiPointer p;
     switch (i % 10) {
-      case 0: p = {true, true, false, button0}; break;
-      case 1: p = {false, false, true, button0}; break;
-      case 2: p = {true, true, false, sliderAt}; break;
-      case 3: p = {true, false, false, sliderAt + Vector2(60.0f + float(i % 7), 0)}; break;
-      case 4: p = {false, false, true, sliderAt - Vector2(90, 0)}; break;
-      case 5: p = {true, true, false, inScroll}; break;
-      case 6: p = {true, false, false, inScroll + Vector2(0, up)}; break;
-      case 7: p = {true, false, false, inScroll + Vector2(0, 2 * up)}; break;
-      case 8: p = {false, false, true, inScroll + Vector2(0, 2 * up)}; break;
-      default: p = {false, false, false, {900, 600}}; break;
+      case 0:
+        p = {true, true, false, button0};
+        break;
+      case 1:
+        p = {false, false, true, button0};
+        break;
+      case 2:
+        p = {true, true, false, sliderAt};
+        break;
+      case 3:
+        p = {true, false, false, sliderAt + Vector2(60.0f + float(i % 7), 0)};
+        break;
+      case 4:
+        p = {false, false, true, sliderAt - Vector2(90, 0)};
+        break;
+      case 5:
+        p = {true, true, false, inScroll};
+        break;
+      case 6:
+        p = {true, false, false, inScroll + Vector2(0, up)};
+        break;
+      case 7:
+        p = {true, false, false, inScroll + Vector2(0, 2 * up)};
+        break;
+      case 8:
+        p = {false, false, true, inScroll + Vector2(0, 2 * up)};
+        break;
+      default:
+        p = {false, false, false, {900, 600}};
+        break;
     }
     events.process(p, {});
     score.setText(sameScore);

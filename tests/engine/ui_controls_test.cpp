@@ -55,7 +55,7 @@ TEST(UiSlider, DraggingSetsTheValueOncePerFrame) {
   ui.move(SliderUi::at(0.5f));  // no movement, no event
   ui.move({2000, 50});          // far past the end, and off the slider
   EXPECT_EQ(ui.slider.value(), 10.0f);
-  ui.release({100, 360});       // released beyond the start
+  ui.release({100, 360});  // released beyond the start
   EXPECT_EQ(ui.slider.value(), 0.0f);
   ASSERT_EQ(ui.changes.size(), 4u);
   EXPECT_NEAR(ui.changes[0], 2.0f, kValueTolerance);
@@ -80,7 +80,7 @@ TEST(UiSlider, WholeNumbersSnap) {
     float fraction;
     float expected;
   };
-  const Case cases[] = {{0.0f, 0.0f}, {0.04f, 0.0f}, {0.06f, 1.0f}, {0.34f, 3.0f},
+  const Case cases[] = {{0.0f, 0.0f},  {0.04f, 0.0f},  {0.06f, 1.0f}, {0.34f, 3.0f},
                         {0.36f, 4.0f}, {0.97f, 10.0f}, {1.0f, 10.0f}};
   for (const Case& c : cases) {
     SliderUi ui;
@@ -191,9 +191,8 @@ TEST(UiToggle, ClickFlipsAndShowsTheCheckmark) {
 struct FieldUi : Ui {
   std::vector<std::string> changes;
   std::vector<std::string> ended;
-  InputField& field = ui::makeInputField(root, "Name", Anchors::pinned(ui::point::centre,
-                                                                       {300, 50}),
-                                         "Enter your name");
+  InputField& field = ui::makeInputField(
+      root, "Name", Anchors::pinned(ui::point::centre, {300, 50}), "Enter your name");
   FieldUi() {
     field.onValueChanged = [this](const std::string& t) { changes.push_back(t); };
     field.onEndEdit = [this](const std::string& t) { ended.push_back(t); };
@@ -251,8 +250,14 @@ TEST(UiInputField, EditingRules) {
       {"limit counts characters, not bytes", "", 3, false, "éééé", 0, "ééé"},
       {"limit after backspace", "abcde", 5, false, "xy", 1, "abcdx"},
       {"control characters and broken UTF-8 are dropped", "", 0, false,
-       "a\x01" "b\xff" "c\n\xc3", 0, "abc"},
-      {"an over-long form is dropped", "", 0, false, "\xc0\xaf" "ok", 0, "ok"},
+       "a\x01"
+       "b\xff"
+       "c\n\xc3",
+       0, "abc"},
+      {"an over-long form is dropped", "", 0, false,
+       "\xc0\xaf"
+       "ok",
+       0, "ok"},
   };
   for (const Case& c : cases) {
     FieldUi ui;

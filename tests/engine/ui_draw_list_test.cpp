@@ -215,10 +215,10 @@ TEST(UiDrawList, TextCommandCarriesRunsAndScaledSize) {
 
 TEST(UiDrawList, MasksClipDescendantsAndCullWhatIsOutside) {
   Fixture f;
-  GameObject& view = ui::makePanel(f.root, "View", Anchors::pinned(ui::point::bottomLeft,
-                                                                   {200, 100}, {100, 100}),
-                                   tagged(1))
-                         .gameObject();
+  GameObject& view =
+      ui::makePanel(f.root, "View", Anchors::pinned(ui::point::bottomLeft, {200, 100}, {100, 100}),
+                    tagged(1))
+          .gameObject();
   view.addComponent<RectMask>();
   // Partly inside the view, wholly outside it, and an inner mask over the right half.
   ui::makePanel(view, "Straddles", Anchors::pinned(ui::point::bottomLeft, {50, 50}, {-25, 0}),
@@ -226,7 +226,8 @@ TEST(UiDrawList, MasksClipDescendantsAndCullWhatIsOutside) {
   ui::makePanel(view, "Beyond", Anchors::pinned(ui::point::bottomLeft, {50, 50}, {300, 0}),
                 tagged(3));
   GameObject& half =
-      ui::makePanel(view, "Half", Anchors::span({0.5f, 0.0f}, {1.5f, 1.0f}), tagged(4)).gameObject();
+      ui::makePanel(view, "Half", Anchors::span({0.5f, 0.0f}, {1.5f, 1.0f}), tagged(4))
+          .gameObject();
   half.addComponent<RectMask>();
   ui::makePanel(half, "Deep", Anchors::fill(-50, -50, -50, -50), tagged(5));
   ui::makePanel(f.root, "Sibling", Anchors::fill(), tagged(6));

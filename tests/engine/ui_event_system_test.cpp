@@ -40,12 +40,12 @@ constexpr Vector2 kEmpty{100, 650};
 struct TwoButtons : Ui {
   int leftClicks = 0;
   int rightClicks = 0;
-  Button& left = ui::makeButton(root, "Left", Anchors::pinned(ui::point::centre, {160, 80},
-                                                              {-100, 0}),
-                                "L", Color::white(), [this] { ++leftClicks; });
-  Button& right = ui::makeButton(root, "Right", Anchors::pinned(ui::point::centre, {160, 80},
-                                                                {100, 0}),
-                                 "R", Color::white(), [this] { ++rightClicks; });
+  Button& left =
+      ui::makeButton(root, "Left", Anchors::pinned(ui::point::centre, {160, 80}, {-100, 0}), "L",
+                     Color::white(), [this] { ++leftClicks; });
+  Button& right =
+      ui::makeButton(root, "Right", Anchors::pinned(ui::point::centre, {160, 80}, {100, 0}), "R",
+                     Color::white(), [this] { ++rightClicks; });
 };
 
 TEST(UiButton, ClickIsPressAndReleaseOverTheSameButton) {
@@ -60,10 +60,22 @@ TEST(UiButton, ClickIsPressAndReleaseOverTheSameButton) {
     int right;
   };
   const Case cases[] = {
-      {"press and release on left", {{Step::Press, kLeftCentre}, {Step::Release, kLeftCentre}}, 1, 0},
-      {"press left, release right", {{Step::Press, kLeftCentre}, {Step::Release, kRightCentre}}, 0, 0},
-      {"press left, release on nothing", {{Step::Press, kLeftCentre}, {Step::Release, kEmpty}}, 0, 0},
-      {"press on nothing, release left", {{Step::Press, kEmpty}, {Step::Release, kLeftCentre}}, 0, 0},
+      {"press and release on left",
+       {{Step::Press, kLeftCentre}, {Step::Release, kLeftCentre}},
+       1,
+       0},
+      {"press left, release right",
+       {{Step::Press, kLeftCentre}, {Step::Release, kRightCentre}},
+       0,
+       0},
+      {"press left, release on nothing",
+       {{Step::Press, kLeftCentre}, {Step::Release, kEmpty}},
+       0,
+       0},
+      {"press on nothing, release left",
+       {{Step::Press, kEmpty}, {Step::Release, kLeftCentre}},
+       0,
+       0},
       {"press left, wander off and back, release left",
        {{Step::Press, kLeftCentre},
         {Step::Move, kEmpty},
@@ -79,10 +91,18 @@ TEST(UiButton, ClickIsPressAndReleaseOverTheSameButton) {
     TwoButtons ui;
     for (const Step& s : c.steps) {
       switch (s.what) {
-        case Step::Press: ui.press(s.at); break;
-        case Step::Move: ui.move(s.at); break;
-        case Step::Release: ui.release(s.at); break;
-        case Step::PressAndRelease: ui.events.process({false, true, true, s.at}); break;
+        case Step::Press:
+          ui.press(s.at);
+          break;
+        case Step::Move:
+          ui.move(s.at);
+          break;
+        case Step::Release:
+          ui.release(s.at);
+          break;
+        case Step::PressAndRelease:
+          ui.events.process({false, true, true, s.at});
+          break;
       }
     }
     EXPECT_EQ(ui.leftClicks, c.left) << c.name;
@@ -114,8 +134,7 @@ TEST(UiButton, OnlyActiveInteractableButtonsRespond) {
       {"group not interactable",
        [](Button&, GameObject& p) { p.addComponent<CanvasGroup>().interactable = false; }, true},
       {"group lets the pointer through",
-       [](Button&, GameObject& p) { p.addComponent<CanvasGroup>().blocksRaycasts = false; },
-       false},
+       [](Button&, GameObject& p) { p.addComponent<CanvasGroup>().blocksRaycasts = false; }, false},
       {"group at alpha 0", [](Button&, GameObject& p) { p.addComponent<CanvasGroup>().alpha = 0; },
        false},
   };
@@ -145,7 +164,8 @@ TEST(UiButton, TopmostElementWins) {
   Ui ui;
   int lower = 0;
   int upper = 0;
-  Button& bottom = ui::makeButton(ui.root, "Bottom", Anchors{}, "", Color::white(), [&] { ++lower; });
+  Button& bottom =
+      ui::makeButton(ui.root, "Bottom", Anchors{}, "", Color::white(), [&] { ++lower; });
   Button& top = ui::makeButton(ui.root, "Top", Anchors{}, "", Color::white(), [&] { ++upper; });
   ui.tap({640, 360});
   EXPECT_EQ(upper, 1);
@@ -171,13 +191,14 @@ TEST(UiButton, TopmostElementWins) {
 TEST(UiButton, HitsOnAChildReachTheButton) {
   Ui ui;
   int clicks = 0;
-  Button& button = ui::makeButton(ui.root, "Btn", Anchors{}, "Go", Color::white(), [&] { ++clicks; });
+  Button& button =
+      ui::makeButton(ui.root, "Btn", Anchors{}, "Go", Color::white(), [&] { ++clicks; });
   Image& icon = ui::makePanel(button.gameObject(), "Icon",
                               Anchors::pinned(ui::point::right, {30, 30}), Color::black());
   Text& label = *button.gameObject().child("Label")->getComponent<Text>();
   label.raycastTarget = true;
-  ui.tap({640, 360});   // on the label
-  ui.tap({675, 360});   // on the icon at the right end
+  ui.tap({640, 360});  // on the label
+  ui.tap({675, 360});  // on the icon at the right end
   EXPECT_EQ(clicks, 2);
   EXPECT_EQ(ui.events.raycast({675, 360}), &icon.gameObject());
 }
@@ -265,11 +286,10 @@ TEST(UiEventSystem, BadPointerInputIsHarmless) {
 TEST(UiEventSystem, EventsComeAfterThePointerPassInOrder) {
   Ui ui;
   std::vector<std::string> log;
-  InputField& field = ui::makeInputField(ui.root, "Name", Anchors::pinned(ui::point::top,
-                                                                          {300, 50}),
-                                         "Your name");
-  Toggle& toggle =
-      ui::makeToggle(ui.root, "Sound", Anchors::pinned(ui::point::bottom, {300, 50}), "Sound", false);
+  InputField& field =
+      ui::makeInputField(ui.root, "Name", Anchors::pinned(ui::point::top, {300, 50}), "Your name");
+  Toggle& toggle = ui::makeToggle(ui.root, "Sound", Anchors::pinned(ui::point::bottom, {300, 50}),
+                                  "Sound", false);
   Button& button = ui::makeButton(ui.root, "Ok", Anchors{}, "OK", Color::white());
   field.onEndEdit = [&](const std::string& text) { log.push_back("end:" + text); };
   toggle.onValueChanged = [&](bool on) {
@@ -296,9 +316,8 @@ TEST(UiEventSystem, AClickOnAButtonAHandlerHidJustBeforeIsDropped) {
   Ui ui;
   GameObject& dialog = ui::makeRect(ui.root, "Dialog", Anchors::fill()).gameObject();
   int clicks = 0;
-  InputField& field = ui::makeInputField(dialog, "Name", Anchors::pinned(ui::point::top,
-                                                                         {300, 50}),
-                                         "");
+  InputField& field =
+      ui::makeInputField(dialog, "Name", Anchors::pinned(ui::point::top, {300, 50}), "");
   ui::makeButton(dialog, "Ok", Anchors{}, "OK", Color::white(), [&] { ++clicks; });
   field.onEndEdit = [&](const std::string&) { dialog.setActive(false); };
   ASSERT_TRUE(ui.events.click(field.gameObject()));
@@ -324,9 +343,8 @@ TEST(UiEventSystem, AHandlerMayReplaceItsOwnCallback) {
 TEST(UiScripted, ClickGoesThroughThePressAndReleaseSteps) {
   Ui ui;
   std::vector<std::string> log;
-  InputField& field = ui::makeInputField(ui.root, "Name", Anchors::pinned(ui::point::top,
-                                                                          {300, 50}),
-                                         "");
+  InputField& field =
+      ui::makeInputField(ui.root, "Name", Anchors::pinned(ui::point::top, {300, 50}), "");
   Button& button = ui::makeButton(ui.root, "Ok", Anchors{}, "OK", Color::white(),
                                   [&] { log.push_back("click"); });
   field.onEndEdit = [&](const std::string&) { log.push_back("end"); };
@@ -344,8 +362,8 @@ TEST(UiScripted, ClickGoesThroughThePressAndReleaseSteps) {
 
   // A click that lands while the real pointer holds another press cancels that press.
   int held = 0;
-  ui::makeButton(ui.root, "Held", Anchors::pinned(ui::point::bottom, {100, 50}), "",
-                 Color::white(), [&] { ++held; });
+  ui::makeButton(ui.root, "Held", Anchors::pinned(ui::point::bottom, {100, 50}), "", Color::white(),
+                 [&] { ++held; });
   ui.press({640, 25});
   ASSERT_TRUE(ui.events.click(button.gameObject()));
   ui.release({640, 25});
@@ -357,9 +375,8 @@ TEST(UiScripted, RefusesWhatCannotBeClicked) {
   GameObject& label = ui::makeText(ui.root, "Title", Anchors{}, "Title").gameObject();
   Slider& slider = ui::makeSlider(ui.root, "Volume", Anchors::pinned(ui::point::bottom, {300, 30}),
                                   0, 1, 0.5f, Color::black(), Color::white());
-  ScrollRect& list = ui::makeScrollView(ui.root, "List", Anchors::pinned(ui::point::left,
-                                                                         {300, 200}),
-                                        1000, Color::black());
+  ScrollRect& list = ui::makeScrollView(
+      ui.root, "List", Anchors::pinned(ui::point::left, {300, 200}), 1000, Color::black());
   int clicks = 0;
   Button& far = ui::makeButton(list.content->gameObject(), "Row9",
                                Anchors::pinned(ui::point::bottom, {280, 60}), "Row 9",

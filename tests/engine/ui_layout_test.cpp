@@ -84,8 +84,7 @@ std::vector<LayoutCase> layoutCases() {
        [](const Frame& f) {
          // Centre at (C/2 + (50, 25)); y measured up, so the top is 50 above the centre.
          return ScreenRect{(f.canvas.x / 2 + 50 - 100) * f.s,
-                           f.screenHeight - (f.canvas.y / 2 + 25 + 50) * f.s, 200 * f.s,
-                           100 * f.s};
+                           f.screenHeight - (f.canvas.y / 2 + 25 + 50) * f.s, 200 * f.s, 100 * f.s};
        }},
       {"pinned to the top-right corner, 20 in",
        [](GameObject& root) -> RectTransform& {
@@ -113,16 +112,15 @@ std::vector<LayoutCase> layoutCases() {
          return r;
        },
        [](const Frame& f) {
-         return ScreenRect{(f.canvas.x / 2 - 75) * f.s, f.screenHeight - (f.canvas.y / 2 + 75) * f.s,
-                           150 * f.s, 150 * f.s};
+         return ScreenRect{(f.canvas.x / 2 - 75) * f.s,
+                           f.screenHeight - (f.canvas.y / 2 + 75) * f.s, 150 * f.s, 150 * f.s};
        }},
       {"nested: stretched child in a pinned parent",
        [](GameObject& root) -> RectTransform& {
-         RectTransform& parent =
-             ui::makeRect(root, "Box", Anchors::pinned(ui::point::bottomLeft, {400, 300}, {100, 50}));
-         RectTransform& child =
-             ui::makeRect(parent.gameObject(), "Inner",
-                          Anchors::span({0.25f, 0.5f}, {0.75f, 1.0f}));
+         RectTransform& parent = ui::makeRect(
+             root, "Box", Anchors::pinned(ui::point::bottomLeft, {400, 300}, {100, 50}));
+         RectTransform& child = ui::makeRect(parent.gameObject(), "Inner",
+                                             Anchors::span({0.25f, 0.5f}, {0.75f, 1.0f}));
          child.sizeDelta = {-20, -10};
          return child;
        },
@@ -141,8 +139,8 @@ std::vector<LayoutCase> layoutCases() {
        },
        [](const Frame& f) {
          // Local [50, 100]^2 around the parent's centre, doubled: [100, 200]^2.
-         return ScreenRect{(f.canvas.x / 2 + 100) * f.s, f.screenHeight - (f.canvas.y / 2 + 200) * f.s,
-                           100 * f.s, 100 * f.s};
+         return ScreenRect{(f.canvas.x / 2 + 100) * f.s,
+                           f.screenHeight - (f.canvas.y / 2 + 200) * f.s, 100 * f.s, 100 * f.s};
        }},
       {"three levels of stretched insets",
        [](GameObject& root) -> RectTransform& {
@@ -168,9 +166,8 @@ TEST(UiLayout, RectsOnThreeScreenSizes) {
       canvas.setScreenSize(screen.width, screen.height);
       RectTransform& rect = c.build(canvas.gameObject());
       const Frame frame{canvas.canvasSize(), canvas.scaleFactor(), float(screen.height)};
-      const std::string what =
-          std::string(c.name) + " at " + std::to_string(screen.width) + "x" +
-          std::to_string(screen.height);
+      const std::string what = std::string(c.name) + " at " + std::to_string(screen.width) + "x" +
+                               std::to_string(screen.height);
       expectRect(rect.screenRect(), c.expected(frame), what);
 
       // The layout pass must agree with the on-demand computation.
@@ -186,7 +183,8 @@ TEST(UiLayout, LiteralRectsAt720p) {
   Scene scene;
   Canvas& canvas = ui::makeCanvas(scene);
   canvas.setScreenSize(1280, 720);
-  RectTransform& inset = ui::makeRect(canvas.gameObject(), "Inset", ui::Anchors::fill(10, 20, 30, 40));
+  RectTransform& inset =
+      ui::makeRect(canvas.gameObject(), "Inset", ui::Anchors::fill(10, 20, 30, 40));
   expectRect(inset.screenRect(), {10, 40, 1240, 660}, "inset");
   RectTransform& bottomLeft = ui::makeRect(
       canvas.gameObject(), "BL", ui::Anchors::pinned(ui::point::bottomLeft, {100, 50}, {5, 5}));

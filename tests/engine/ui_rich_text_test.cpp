@@ -39,9 +39,7 @@ std::vector<RichCase> richCases() {
       {"one hex tag in the middle",
        "Score <color=#FF0000>12</color> pts",
        {{"Score ", std::nullopt}, {"12", kRed}, {" pts", std::nullopt}}},
-      {"lower-case hex and an upper-case tag",
-       "<COLOR=#00ff00>go</COLOR>",
-       {{"go", kGreen}}},
+      {"lower-case hex and an upper-case tag", "<COLOR=#00ff00>go</COLOR>", {{"go", kGreen}}},
       {"eight hex digits carry alpha",
        "<color=#0000FF80>half</color>",
        {{"half", Color(0, 0, 1, 128.0f / 255.0f)}}},
@@ -106,9 +104,9 @@ TEST(UiRichText, NestingDeeperThanTheLimitIsPlainText) {
 TEST(UiRichText, RandomTagSoupNeverLeavesTheString) {
   // Fragments of tags glued at random: every run must be non-empty and lie inside the
   // source, in order, without overlapping.
-  const char* pieces[] = {"<",       ">",        "</color>", "<color=",  "#FF0000", "#12",
-                          "red",     "<color=red>", "\"",     "#00FF00AA", "x",     "</",
-                          "color",   "=",        "<color=#zz>", "é"};
+  const char* pieces[] = {"<",     ">",           "</color>",    "<color=",   "#FF0000", "#12",
+                          "red",   "<color=red>", "\"",          "#00FF00AA", "x",       "</",
+                          "color", "=",           "<color=#zz>", "é"};
   std::mt19937 random(1234);
   std::vector<RichRun> runs;
   for (int trial = 0; trial < 2000; ++trial) {

@@ -26,8 +26,7 @@ ScreenRect intersect(const ScreenRect& a, const ScreenRect& b) {
 }
 
 bool overlaps(const ScreenRect& a, const ScreenRect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-         b.y < a.y + a.height;
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 float atLeastOne(float v) { return v >= 1.0f ? v : 1.0f; }

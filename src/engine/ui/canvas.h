@@ -22,8 +22,7 @@ namespace engine {
 
 class Canvas : public Component {
  public:
-  explicit Canvas(Vector2 referenceResolution = {1280.0f, 720.0f},
-                  float matchWidthOrHeight = 0.5f);
+  explicit Canvas(Vector2 referenceResolution = {1280.0f, 720.0f}, float matchWidthOrHeight = 0.5f);
 
   // Sizes below one pixel (or NaN) count as one.
   void setReferenceResolution(Vector2 resolution);

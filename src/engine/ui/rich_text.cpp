@@ -102,8 +102,7 @@ void parseRichText(std::string_view text, std::vector<RichRun>& out) {
     if (depth < kMaxRichTextDepth && startsWithNoCase(rest, kOpenPrefix)) {
       const std::size_t close = rest.find('>');
       if (close != std::string_view::npos) {
-        const std::string_view value =
-            rest.substr(kOpenPrefix.size(), close - kOpenPrefix.size());
+        const std::string_view value = rest.substr(kOpenPrefix.size(), close - kOpenPrefix.size());
         if (const std::optional<Color> color = parseRichTextColor(value)) {
           flush(i);
           stack[std::size_t(depth)] = *color;

@@ -87,8 +87,8 @@ Button& makeButton(GameObject& parent, std::string name, const Anchors& anchors,
   GameObject& object = image.gameObject();
   Button& button = object.addComponent<Button>(std::move(onClick));
   button.targetGraphic = &image;
-  Text& text = makeText(object, "Label", Anchors::fill(kControlInset, 0.0f, kControlInset), label,
-                        26.0f);
+  Text& text =
+      makeText(object, "Label", Anchors::fill(kControlInset, 0.0f, kControlInset), label, 26.0f);
   text.bold = true;
   return button;
 }
@@ -104,8 +104,8 @@ Slider& makeSlider(GameObject& parent, std::string name, const Anchors& anchors,
   const float handleSize = anchors.sizeDelta.y > 0.0f ? anchors.sizeDelta.y : 24.0f;
   // Inset by half a handle so the handle stays on the track at both ends; the fill's end
   // then always lies under the handle.
-  RectTransform& handleArea = makeRect(
-      object, "Handle Slide Area", Anchors::fill(handleSize * 0.5f, 0.0f, handleSize * 0.5f));
+  RectTransform& handleArea = makeRect(object, "Handle Slide Area",
+                                       Anchors::fill(handleSize * 0.5f, 0.0f, handleSize * 0.5f));
   Image& handle = makePanel(handleArea.gameObject(), "Handle", Anchors::fill(), Color::white(),
                             handleSize * 0.5f);
   handle.gameObject().getComponent<RectTransform>()->sizeDelta = {handleSize, 0.0f};
@@ -123,10 +123,11 @@ Toggle& makeToggle(GameObject& parent, std::string name, const Anchors& anchors,
   GameObject& object = rect.gameObject();
   Toggle& toggle = object.addComponent<Toggle>();
   const float side = anchors.sizeDelta.y > 0.0f ? anchors.sizeDelta.y : 40.0f;
-  Image& boxImage = makePanel(object, "Box", Anchors::pinned(point::left, {side, side}), box,
-                              side * 0.15f);
-  Image& check = makePanel(boxImage.gameObject(), "Checkmark", Anchors::fill(side * 0.2f,
-                           side * 0.2f, side * 0.2f, side * 0.2f), mark, side * 0.1f);
+  Image& boxImage =
+      makePanel(object, "Box", Anchors::pinned(point::left, {side, side}), box, side * 0.15f);
+  Image& check = makePanel(boxImage.gameObject(), "Checkmark",
+                           Anchors::fill(side * 0.2f, side * 0.2f, side * 0.2f, side * 0.2f), mark,
+                           side * 0.1f);
   check.raycastTarget = false;
   Text& text = makeText(object, "Label", Anchors::fill(side + kControlInset), label, 24.0f);
   text.align = TextAlign::Left;

@@ -70,8 +70,7 @@ Text& makeText(GameObject& parent, std::string name, const Anchors& anchors,
                std::string_view content, float fontSize = 24.0f, Color colour = Color::white());
 // An image with a Button and a centred bold child "Label".
 Button& makeButton(GameObject& parent, std::string name, const Anchors& anchors,
-                   std::string_view label, Color background,
-                   std::function<void()> onClick = {});
+                   std::string_view label, Color background, std::function<void()> onClick = {});
 // A track image with a Slider and the children "Fill Area/Fill" and
 // "Handle Slide Area/Handle", left to right.
 Slider& makeSlider(GameObject& parent, std::string name, const Anchors& anchors, float minValue,
