@@ -230,12 +230,20 @@ TEST(UiDrawList, MasksClipDescendantsAndCullWhatIsOutside) {
           .gameObject();
   half.addComponent<RectMask>();
   ui::makePanel(half, "Deep", Anchors::fill(-50, -50, -50, -50), tagged(5));
+  // Text outside the view: wrapped, it is confined to its rect and culled; unwrapped, it
+  // may run into view, so it is kept for the renderer to clip.
+  ui::makeText(view, "Wrapped", Anchors::pinned(ui::point::bottomLeft, {50, 50}, {-80, 0}), "w", 24,
+               tagged(7));
+  Text& unwrapped =
+      ui::makeText(view, "Unwrapped", Anchors::pinned(ui::point::bottomLeft, {50, 50}, {-80, 0}),
+                   "u", 24, tagged(8));
+  unwrapped.wrap = false;
   ui::makePanel(f.root, "Sibling", Anchors::fill(), tagged(6));
 
   const UiDrawList& list = f.build();
   std::vector<int> ids;
   for (const UiDrawCommand& cmd : list.commands) ids.push_back(idOf(cmd));
-  EXPECT_EQ(ids, (std::vector<int>{1, 2, 4, 5, 6}));
+  EXPECT_EQ(ids, (std::vector<int>{1, 2, 4, 5, 8, 6}));
 
   // View: x 100 .. 300, y (top-left) 720 - 200 = 520 .. 620.
   const ScreenRect viewClip{100, 520, 200, 100};
@@ -249,7 +257,8 @@ TEST(UiDrawList, MasksClipDescendantsAndCullWhatIsOutside) {
   expectClip(list.commands[1].clip, viewClip, "child of the mask");
   expectClip(list.commands[2].clip, viewClip, "inner mask element");
   expectClip(list.commands[3].clip, {200, 520, 100, 100}, "both masks intersect");
-  expectClip(list.commands[4].clip, {0, 0, 1280, 720}, "sibling after the mask");
+  expectClip(list.commands[4].clip, viewClip, "unwrapped text outside its mask");
+  expectClip(list.commands[5].clip, {0, 0, 1280, 720}, "sibling after the mask");
 }
 
 TEST(UiDrawList, PreserveAspectFitsTheSprite) {

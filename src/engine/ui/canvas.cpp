@@ -17,18 +17,6 @@ namespace {
 // Room for a screen of menus before the first pass has to grow the list.
 constexpr std::size_t kExpectedElements = 256;
 
-ScreenRect intersect(const ScreenRect& a, const ScreenRect& b) {
-  const float x0 = std::max(a.x, b.x);
-  const float y0 = std::max(a.y, b.y);
-  const float x1 = std::min(a.x + a.width, b.x + b.width);
-  const float y1 = std::min(a.y + a.height, b.y + b.height);
-  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
-bool overlaps(const ScreenRect& a, const ScreenRect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
 float atLeastOne(float v) { return v >= 1.0f ? v : 1.0f; }
 
 Color multiply(const Color& a, const Color& b) {
@@ -151,7 +139,7 @@ void Canvas::visit(RectTransform& rect, const RectLayout& layout, Inherited inhe
     scroll->clampContent();
   }
   if (parts.mask != nullptr && parts.mask->enabled()) {
-    inherited.clip = intersect(inherited.clip, screenBounds(layout));
+    inherited.clip = screenRectIntersection(inherited.clip, screenBounds(layout));
   }
   for (GameObject* child : rect.gameObject().children()) {
     if (!child->activeSelf()) continue;
@@ -177,8 +165,11 @@ void Canvas::drawElement(const RectTransform& rect, UiDrawList& list) const {
                          ? parts.text
                          : nullptr;
   if (image == nullptr && text == nullptr) return;
-  // Scroll lists keep many rows outside their viewport; those cost nothing to skip.
-  if (!overlaps(screenBounds(c.layout), c.clip)) return;
+  // Scroll lists keep many rows outside their viewport; those cost nothing to skip. An
+  // unwrapped text may run past its rect, so only the clip can tell where it ends.
+  const bool outside = !screenRectsOverlap(screenBounds(c.layout), c.clip);
+  if (outside && (text == nullptr || text->wrap)) return;
+  if (outside) image = nullptr;
 
   const ScreenRect screen = toScreenRect(c.layout);
   const float rotation = screenRotation(c.layout);

@@ -20,16 +20,6 @@ namespace {
 // never allocates after construction.
 constexpr std::size_t kEventCapacity = 64;
 
-bool insideClip(const ScreenRect& clip, Vector2 topLeftPoint) {
-  return topLeftPoint.x >= clip.x && topLeftPoint.y >= clip.y &&
-         topLeftPoint.x <= clip.x + clip.width && topLeftPoint.y <= clip.y + clip.height;
-}
-
-bool overlaps(const ScreenRect& a, const ScreenRect& b) {
-  return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height &&
-         b.y <= a.y + a.height && b.width > 0.0f && b.height > 0.0f;
-}
-
 }  // namespace
 
 EventSystem::EventSystem(Canvas& canvas) : canvas_(&canvas) { events_.reserve(kEventCapacity); }
@@ -53,7 +43,7 @@ RectTransform* EventSystem::hitTest(Vector2 windowPoint) const {
     const bool textTarget =
         parts.text != nullptr && parts.text->enabled() && parts.text->raycastTarget;
     if (!imageTarget && !textTarget) continue;
-    if (!insideClip(c.clip, topLeftPoint) || !c.layout.contains(canvasPoint)) continue;
+    if (!screenRectContains(c.clip, topLeftPoint) || !c.layout.contains(canvasPoint)) continue;
     return *it;
   }
   return nullptr;
@@ -102,7 +92,7 @@ std::string_view EventSystem::refusal(const Selectable& selectable) const {
   if (!c.interactable) return "a canvas group above the element is not interactable";
   if (!c.blocksRaycasts) return "a canvas group above the element lets the pointer through";
   if (!(c.alpha > 0.0f)) return "the element is hidden by a canvas group at alpha 0";
-  if (!overlaps(canvas_->screenBounds(c.layout), c.clip)) {
+  if (!screenRectsOverlap(canvas_->screenBounds(c.layout), c.clip)) {
     return "the element is clipped out of view";
   }
   return {};

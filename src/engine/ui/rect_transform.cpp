@@ -9,9 +9,28 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+ScreenRect screenRectIntersection(const ScreenRect& a, const ScreenRect& b) {
+  const float x0 = std::max(a.x, b.x);
+  const float y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.width, b.x + b.width);
+  const float y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool screenRectsOverlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+         b.y < a.y + a.height && a.width > 0.0f && a.height > 0.0f && b.width > 0.0f &&
+         b.height > 0.0f;
+}
+
+bool screenRectContains(const ScreenRect& rect, Vector2 p) {
+  return p.x >= rect.x && p.y >= rect.y && p.x < rect.x + rect.width && p.y < rect.y + rect.height;
+}
 
 bool Affine2::inverse(Affine2& out) const {
   const float det = column0.x * column1.y - column1.x * column0.y;

@@ -22,6 +22,12 @@ class ScrollRect;
 class Selectable;
 class Text;
 
+// Window-pixel rectangles (origin top-left). A rect holds its left and top edges but not
+// its right and bottom ones, so an empty rect holds nothing and overlaps nothing.
+[[nodiscard]] ScreenRect screenRectIntersection(const ScreenRect& a, const ScreenRect& b);
+[[nodiscard]] bool screenRectsOverlap(const ScreenRect& a, const ScreenRect& b);
+[[nodiscard]] bool screenRectContains(const ScreenRect& rect, Vector2 topLeftPoint);
+
 // A 2D affine map: p -> column0 * p.x + column1 * p.y + offset.
 struct Affine2 {
   Vector2 column0{1.0f, 0.0f};
