@@ -70,7 +70,7 @@ TEST(UiRobustness, RandomInputKeepsEveryControlInRange) {
   std::uniform_real_distribution<float> x(-200.0f, 1500.0f);
   std::uniform_real_distribution<float> y(-200.0f, 900.0f);
   std::uniform_real_distribution<float> jitter(-40.0f, 40.0f);
-  const float specials[] = {std::numeric_limits<float>::quiet_NaN(), kInfinity, -kInfinity, 1e30f};
+  const float oddValues[] = {std::numeric_limits<float>::quiet_NaN(), kInfinity, -kInfinity, 1e30f};
   UiDrawList list;
   std::string typed;
   int gestureFrames = 0;
@@ -95,7 +95,7 @@ TEST(UiRobustness, RandomInputKeepsEveryControlInRange) {
       p.pressedThisFrame = random() % 4 == 0;
       p.releasedThisFrame = random() % 4 == 0;
       p.position = {x(random), y(random)};
-      if (random() % 50 == 0) p.position.x = specials[random() % std::size(specials)];
+      if (random() % 50 == 0) p.position.x = oddValues[random() % std::size(oddValues)];
     }
     typed.clear();
     for (int i = int(random() % 4); i > 0; --i) typed.push_back(char(random() % 256));
@@ -105,7 +105,7 @@ TEST(UiRobustness, RandomInputKeepsEveryControlInRange) {
     }
     if (random() % 300 == 0) panel.setActive(!panel.activeSelf());
     if (random() % 400 == 0) (void)events.typeText(field.gameObject(), typed);
-    if (random() % 400 == 0) (void)events.setSlider(slider.gameObject(), specials[random() % 4]);
+    if (random() % 400 == 0) (void)events.setSlider(slider.gameObject(), oddValues[random() % 4]);
 
     events.process(p, text);
     canvas.buildDrawList(list);

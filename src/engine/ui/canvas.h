@@ -2,7 +2,7 @@
 // The root of a UI: the object named "Canvas" carries it (and a RectTransform). It lays
 // out every UI element under it for the window and fills the draw list each frame.
 //
-// Scaling: the canvas is designed at a reference resolution and scaled to the window by
+// Scaling: the canvas is laid out at a reference resolution and scaled to the window by
 // one factor that blends (in log space) the width ratio and the height ratio:
 // match 0 follows the width, 1 the height, 0.5 (the default) both equally. The root
 // rect then covers the window: canvasSize() = screenSize() / scaleFactor().
