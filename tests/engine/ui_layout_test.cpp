@@ -313,3 +313,44 @@ TEST(UiCanvas, DegenerateSizesDoNotBreakTheLayout) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(UiBuilders, PartsAreFoundByPath) {
+  Scene scene;
+  Canvas& canvas = ui::makeCanvas(scene);
+  GameObject& menu = ui::makeRect(canvas.gameObject(), "Menu", ui::Anchors::fill()).gameObject();
+  ui::makeButton(menu, "PlayBtn", ui::Anchors{}, "Play", Color::white());
+  ui::makeSlider(menu, "Volume", ui::Anchors{}, 0, 1, 1, Color::black(), Color::white());
+  ui::makeToggle(menu, "Sound", ui::Anchors{}, "Sound", true);
+  ui::makeInputField(menu, "Name", ui::Anchors{}, "Your name", 12);
+  ui::makeScrollView(menu, "Stats", ui::Anchors{}, 500, Color::black());
+
+  EXPECT_EQ(scene.find("Canvas"), &canvas.gameObject());
+  const Text* label = scene.get("Canvas/Menu/PlayBtn/Label").getComponent<Text>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "Play");
+  EXPECT_TRUE(label->bold);
+  for (const char* path :
+       {"Canvas/Menu/Volume/Fill Area/Fill", "Canvas/Menu/Volume/Handle Slide Area/Handle",
+        "Canvas/Menu/Sound/Box/Checkmark", "Canvas/Menu/Sound/Label",
+        "Canvas/Menu/Name/Placeholder", "Canvas/Menu/Name/Text",
+        "Canvas/Menu/Stats/Viewport/Content"}) {
+    const GameObject* part = scene.find(path);
+    ASSERT_NE(part, nullptr) << path;
+    EXPECT_NE(part->getComponent<RectTransform>(), nullptr) << path;
+  }
+  EXPECT_NE(scene.get("Canvas/Menu/Stats/Viewport").getComponent<RectMask>(), nullptr);
+  const Slider& volume = *scene.get("Canvas/Menu/Volume").getComponent<Slider>();
+  EXPECT_EQ(volume.value(), 1.0f);
+  EXPECT_EQ(volume.handleRect,
+            scene.get("Canvas/Menu/Volume/Handle Slide Area/Handle").getComponent<RectTransform>());
+  const Toggle& sound = *scene.get("Canvas/Menu/Sound").getComponent<Toggle>();
+  EXPECT_TRUE(sound.isOn());
+  EXPECT_TRUE(sound.checkmark->enabled());
+  EXPECT_EQ(scene.get("Canvas/Menu/Name").getComponent<InputField>()->characterLimit, 12);
+}
+
+}  // namespace
+}  // namespace engine
