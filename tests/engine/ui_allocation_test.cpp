@@ -1,5 +1,5 @@
 // The UI's per-frame work allocates nothing once a canvas has been through a frame: a
-// counting global operator new, counting only while a flag is on, watches 100 frames of
+// counting global operator new watches 100 frames of
 // pointer traffic, event delivery and draw-list building on a 50-element canvas.
 
 #include "engine/scene/scene.h"
@@ -8,47 +8,32 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <optional>
 #include <string>
 
-namespace {
-std::atomic<bool> gCountAllocations{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (gCountAllocations.load(std::memory_order_relaxed)) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-  }
-  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-// Out of line: once inlined, the compiler would pair its own idea of `new` with the
-// free() and warn about a mismatch that is not there.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 namespace engine {
 namespace {
 
 using ui::Anchors;
 
+// Counts from construction until stop().
 class CountAllocations {
  public:
-  CountAllocations() {
-    gAllocations = 0;
-    gCountAllocations = true;
-  }
-  ~CountAllocations() { gCountAllocations = false; }
   long stop() {
-    gCountAllocations = false;
-    return gAllocations.load();
+    if (!stopped_) {
+      seen_ = counter_->count();
+      counter_.reset();
+      stopped_ = true;
+    }
+    return seen_;
   }
+
+ private:
+  std::optional<testing_support::AllocationCounter> counter_{std::in_place};
+  long seen_ = 0;
+  bool stopped_ = false;
 };
 
 TEST(UiAllocation, TheCounterSeesAllocations) {
