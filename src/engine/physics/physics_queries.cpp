@@ -4,15 +4,12 @@
 #include "engine/physics/physics_world_impl.h"
 #include "engine/scene/game_object.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 
 using physics_detail::ColliderRecord;
-using physics_detail::fromBt;
 using physics_detail::recordOf;
 using physics_detail::toBt;
 
@@ -36,32 +33,57 @@ struct QueryFilter {
   }
 };
 
-struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, QueryFilter f)
-      : ClosestRayResultCallback(from, to), filter(f) {
-    // Bullet's default ray test against convex shapes iterates to a loose tolerance and
-    // can miss a sphere's normal by degrees on a grazing ray; the GJK cast is exact.
-    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+// Bullet's broadphase picks the candidates; the hit itself is solved in closed form on
+// the same rounded shapes the simulation uses. (Bullet's own ray and convex casts
+// iterate to a tolerance that leaves a grazing hit on a sphere millimetres and tenths
+// of a degree off, which an aiming guide would show.)
+struct CastCallback final : btBroadphaseRayCallback {
+  CastCallback(const Vector3& from, const Vector3& unit, float maxDistance, float castRadius,
+               QueryFilter f)
+      : origin(from), direction(unit), inflate(castRadius), filter(f) {
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = unit[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / unit[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = maxDistance;
   }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.visible(proxy->m_clientObject) != nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    const ColliderRecord* record = filter.visible(proxy->m_clientObject);
+    if (record == nullptr) return true;
+    const physics_detail::RoundedShape& shape = record->worldShape;
+    float t = 0.0f;
+    if (physics_detail::firstReach(shape, origin, direction, shape.radius + inflate,
+                                   m_lambda_max, t)) {
+      best = record;
+      m_lambda_max = t;
+    }
+    return true;
   }
+  Vector3 origin;
+  Vector3 direction;
+  float inflate;
   QueryFilter filter;
+  const ColliderRecord* best = nullptr;
 };
 
-struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const btVector3& from, const btVector3& to, QueryFilter f)
-      : ClosestConvexResultCallback(from, to), filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.visible(proxy->m_clientObject) != nullptr;
+// Every visible collider the sphere overlaps, found once each.
+template <typename Found>
+struct SphereOverlapCallback final : btBroadphaseAabbCallback {
+  SphereOverlapCallback(const Vector3& c, float r, QueryFilter f, Found& cb)
+      : center(c), radius(r), filter(f), found(cb) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    const ColliderRecord* record = filter.visible(proxy->m_clientObject);
+    if (record == nullptr) return true;
+    Vector3 outward;
+    const float gap = physics_detail::coreDistance(record->worldShape, center, outward) -
+                      record->worldShape.radius;
+    if (gap <= radius) found(*record);
+    return true;
   }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
-                           bool normalInWorldSpace) override {
-    // A collider touched at the start reports a hit at zero; it is not in the way.
-    if (result.m_hitFraction <= 0.0f) return m_closestHitFraction;
-    return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
-  }
+  Vector3 center;
+  float radius;
   QueryFilter filter;
+  Found& found;
 };
 
 // Calls `found` once for every visible collider the query object overlaps.
@@ -108,13 +130,25 @@ Quaternion turnUpTo(const Vector3& direction) {
   return glm::normalize(Quaternion(1.0f + cosine, turn.x, turn.y, turn.z));
 }
 
-void fillHit(RaycastHit& hit, const ColliderRecord& record, const btVector3& point,
-             const btVector3& normal, float distance) {
+
+// A ray is a sphere cast of radius zero.
+bool castSphere(PhysicsWorld::Impl& impl, const Vector3& origin, float radius, const Vector3& unit,
+                float distance, QueryFilter filter, RaycastHit& hit) {
+  CastCallback callback(origin, unit, distance, radius, filter);
+  const btVector3 extent(radius, radius, radius);
+  impl.broadphase.rayTest(toBt(origin), toBt(origin + unit * distance), callback, -extent,
+                          extent);
+  if (callback.best == nullptr) return false;
+  const ColliderRecord& record = *callback.best;
+  const Vector3 center = origin + unit * callback.m_lambda_max;
+  Vector3 normal;
+  (void)physics_detail::coreDistance(record.worldShape, center, normal);
   hit.object = &record.object();
   hit.collider = record.collider;
-  hit.point = fromBt(point);
-  hit.normal = normalise(fromBt(normal));
-  hit.distance = distance;
+  hit.normal = normal;
+  hit.point = center - normal * radius;
+  hit.distance = callback.m_lambda_max;
+  return true;
 }
 
 }  // namespace
@@ -125,16 +159,7 @@ bool PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, floa
   float distance = 0.0f;
   if (!prepareCast(origin, direction, maxDistance, unit, distance)) return false;
   syncTransforms();
-  const btVector3 from = toBt(origin);
-  const btVector3 to = toBt(origin + unit * distance);
-  RayCallback callback(from, to, {layerMask, hitTriggers});
-  impl_->world.rayTest(from, to, callback);
-  const ColliderRecord* record =
-      callback.hasHit() ? recordOf(callback.m_collisionObject) : nullptr;
-  if (record == nullptr) return false;
-  fillHit(hit, *record, callback.m_hitPointWorld, callback.m_hitNormalWorld,
-          callback.m_closestHitFraction * distance);
-  return true;
+  return castSphere(*impl_, origin, 0.0f, unit, distance, {layerMask, hitTriggers}, hit);
 }
 
 bool PhysicsWorld::sphereCast(const Vector3& origin, float radius, const Vector3& direction,
@@ -147,38 +172,20 @@ bool PhysicsWorld::sphereCast(const Vector3& origin, float radius, const Vector3
     return false;
   }
   syncTransforms();
-  btSphereShape sphere(radius);
-  const btTransform from = toBt(origin, Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
-  const btTransform to = toBt(origin + unit * distance, Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
-  SweepCallback callback(from.getOrigin(), to.getOrigin(), {layerMask, hitTriggers});
-  impl_->world.convexSweepTest(&sphere, from, to, callback);
-  const ColliderRecord* record =
-      callback.hasHit() ? recordOf(callback.m_hitCollisionObject) : nullptr;
-  if (record == nullptr) return false;
-  fillHit(hit, *record, callback.m_hitPointWorld, callback.m_hitNormalWorld,
-          callback.m_closestHitFraction * distance);
-  return true;
+  return castSphere(*impl_, origin, radius, unit, distance, {layerMask, hitTriggers}, hit);
 }
 
 int PhysicsWorld::overlapSphere(const Vector3& center, float radius, std::uint32_t layerMask,
                                 std::span<Collider*> results, bool hitTriggers) {
   if (!isFinite(center) || !(radius > 0.0f) || !std::isfinite(radius)) return 0;
   syncTransforms();
-  btSphereShape sphere(radius);
-  btCollisionObject query;
-  query.setCollisionShape(&sphere);
-  query.setWorldTransform(toBt(center, Quaternion(1.0f, 0.0f, 0.0f, 0.0f)));
   std::size_t count = 0;
   auto found = [&](const ColliderRecord& record) {
-    auto written = results.first(count);
-    if (count == results.size() ||
-        std::find(written.begin(), written.end(), record.collider) != written.end()) {
-      return;
-    }
-    results[count++] = record.collider;
+    if (count < results.size()) results[count++] = record.collider;
   };
-  OverlapCallback callback(query, {layerMask, hitTriggers}, found);
-  impl_->world.contactTest(&query, callback);
+  SphereOverlapCallback callback(center, radius, {layerMask, hitTriggers}, found);
+  const btVector3 extent(radius, radius, radius);
+  impl_->broadphase.aabbTest(toBt(center) - extent, toBt(center) + extent, callback);
   return int(count);
 }
 

@@ -57,7 +57,10 @@ PhysicsWorld::~PhysicsWorld() { scene_.removeObserver(*this); }
 
 void PhysicsWorld::componentAdded(Component& component) { impl_->bodies.add(component); }
 
-void PhysicsWorld::syncTransforms() { impl_->bodies.sync(); }
+void PhysicsWorld::syncTransforms() {
+  impl_->bodies.sync();
+  impl_->bodies.refreshMovingShapes();
+}
 
 void PhysicsWorld::step(float dt) {
   if (!std::isfinite(dt)) {

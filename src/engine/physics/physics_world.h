@@ -105,6 +105,7 @@ class PhysicsWorld final : public SceneObserver {
   // SceneObserver
   void componentAdded(Component& component) override;
 
+  // The Bullet side; defined in physics_world_impl.h, for the physics layer's own files.
   struct Impl;
 
  private:
