@@ -83,10 +83,10 @@ void StepTwentySpheresAmongRails(benchmark::State& state) {
 
   const float offset = 0.5f * (kInside + kRail);
   const float outer = kInside + 2.0f * kRail;
-  const Vector3 railAt[] = {{0, kBoardY, offset}, {0, kBoardY, -offset},
-                            {offset, kBoardY, 0}, {-offset, kBoardY, 0}};
-  const Vector3 railSize[] = {{outer, 2, kRail}, {outer, 2, kRail},
-                              {kRail, 2, outer}, {kRail, 2, outer}};
+  const Vector3 railAt[] = {
+      {0, kBoardY, offset}, {0, kBoardY, -offset}, {offset, kBoardY, 0}, {-offset, kBoardY, 0}};
+  const Vector3 railSize[] = {
+      {outer, 2, kRail}, {outer, 2, kRail}, {kRail, 2, outer}, {kRail, 2, outer}};
   for (int i = 0; i < 4; ++i) {
     GameObject& rail = scene.createObject("rail");
     rail.setPosition(railAt[i]);

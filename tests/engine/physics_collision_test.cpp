@@ -11,10 +11,10 @@ namespace {
 using PhysicsCollision = PhysicsFixture;
 
 // Two default sphere colliders meet at this restitution; a sphere and a box at the other.
-constexpr float kPieceOnPiece = SphereCollider::kDefaultRestitution *
-                                SphereCollider::kDefaultRestitution;
-constexpr float kPieceOnRail = SphereCollider::kDefaultRestitution *
-                               BoxCollider::kDefaultRestitution;
+constexpr float kPieceOnPiece =
+    SphereCollider::kDefaultRestitution * SphereCollider::kDefaultRestitution;
+constexpr float kPieceOnRail =
+    SphereCollider::kDefaultRestitution * BoxCollider::kDefaultRestitution;
 
 TEST_F(PhysicsCollision, HeadOnImpactFollowsMomentumAndRestitution) {
   struct Case {
@@ -84,8 +84,8 @@ TEST_F(PhysicsCollision, GlancingImpactSendsTargetAlongLineOfCentres) {
     float offset;  // of the target's centre from the striking path, in sums of radii
     float speed;
   };
-  const Case cases[] = {{0.1f, 30.0f}, {0.3f, 30.0f},     {0.5f, 30.0f},    {0.7f, 30.0f},
-                        {0.9f, 30.0f}, {0.97f, 30.0f},    {0.5f, kFastest}, {0.9f, kFastest},
+  const Case cases[] = {{0.1f, 30.0f},  {0.3f, 30.0f},     {0.5f, 30.0f},    {0.7f, 30.0f},
+                        {0.9f, 30.0f},  {0.97f, 30.0f},    {0.5f, kFastest}, {0.9f, kFastest},
                         {-0.6f, 60.0f}, {-0.95f, kFastest}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "offset " << c.offset << " speed " << c.speed);
@@ -133,9 +133,9 @@ TEST_F(PhysicsCollision, RailReflectsNormalSpeedByRestitutionAndKeepsTangential)
     float degrees;  // from the rail's normal
     float speed;
   };
-  const Case cases[] = {{0.0f, 2.0f},  {0.0f, 50.0f},      {30.0f, 50.0f}, {60.0f, 50.0f},
-                        {80.0f, 50.0f}, {0.0f, kFastest},  {45.0f, kFastest}, {80.0f, kFastest},
-                        {60.0f, 2.0f}};
+  const Case cases[] = {{0.0f, 2.0f},      {0.0f, 50.0f},     {30.0f, 50.0f},
+                        {60.0f, 50.0f},    {80.0f, 50.0f},    {0.0f, kFastest},
+                        {45.0f, kFastest}, {80.0f, kFastest}, {60.0f, 2.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.degrees << " degrees at " << c.speed);
     Scene local;

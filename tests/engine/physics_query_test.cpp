@@ -51,18 +51,42 @@ TEST_F(PhysicsQuery, RaycastReportsObjectPointNormalAndDistance) {
   const float grazeZ = 0.45f;
   const float grazeX = std::sqrt(0.25f - grazeZ * grazeZ);
   const Case cases[] = {
-      {"piece centre on", {-3.0f, kBoardY, 0.0f}, axis::right, piece,
-       {-0.5f, kBoardY, 0.0f}, {-1.0f, 0.0f, 0.0f}},
-      {"piece grazed", {-3.0f, kBoardY, grazeZ}, {2.0f, 0.0f, 0.0f}, piece,
-       {-grazeX, kBoardY, grazeZ}, {-grazeX / 0.5f, 0.0f, grazeZ / 0.5f}},
-      {"rail face far along", {5.0f, kBoardY, 12.0f}, axis::right, rail,
-       {9.25f, kBoardY, 12.0f}, {-1.0f, 0.0f, 0.0f}},
-      {"rail slantwise", {5.0f, kBoardY, 0.0f}, {1.0f, 0.0f, 1.0f}, rail,
-       {9.25f, kBoardY, 4.25f}, {-1.0f, 0.0f, 0.0f}},
-      {"piece from above", {0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, piece,
-       {0.0f, kBoardY + 0.5f, 0.0f}, axis::up},
-      {"trigger", {0.0f, kBoardY, 3.0f}, axis::forward, pocket,
-       {0.0f, kBoardY, 5.0f}, {0.0f, 0.0f, -1.0f}},
+      {"piece centre on",
+       {-3.0f, kBoardY, 0.0f},
+       axis::right,
+       piece,
+       {-0.5f, kBoardY, 0.0f},
+       {-1.0f, 0.0f, 0.0f}},
+      {"piece grazed",
+       {-3.0f, kBoardY, grazeZ},
+       {2.0f, 0.0f, 0.0f},
+       piece,
+       {-grazeX, kBoardY, grazeZ},
+       {-grazeX / 0.5f, 0.0f, grazeZ / 0.5f}},
+      {"rail face far along",
+       {5.0f, kBoardY, 12.0f},
+       axis::right,
+       rail,
+       {9.25f, kBoardY, 12.0f},
+       {-1.0f, 0.0f, 0.0f}},
+      {"rail slantwise",
+       {5.0f, kBoardY, 0.0f},
+       {1.0f, 0.0f, 1.0f},
+       rail,
+       {9.25f, kBoardY, 4.25f},
+       {-1.0f, 0.0f, 0.0f}},
+      {"piece from above",
+       {0.0f, 10.0f, 0.0f},
+       {0.0f, -1.0f, 0.0f},
+       piece,
+       {0.0f, kBoardY + 0.5f, 0.0f},
+       axis::up},
+      {"trigger",
+       {0.0f, kBoardY, 3.0f},
+       axis::forward,
+       pocket,
+       {0.0f, kBoardY, 5.0f},
+       {0.0f, 0.0f, -1.0f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -84,8 +108,7 @@ TEST_F(PhysicsQuery, RaycastMissesAndFilters) {
   EXPECT_FALSE(world.raycast({-6.0f, 20.0f, 0.0f}, -axis::up, 50.0f, kAllLayers, hit));
   EXPECT_FALSE(world.raycast({0.0f, kBoardY, 0.0f}, -axis::up, 50.0f, kAllLayers, hit));
   // Triggers can be left out; the ray then reaches nothing behind the pocket.
-  EXPECT_FALSE(world.raycast({0.0f, kBoardY, 3.0f}, axis::forward, 50.0f, kAllLayers, hit,
-                             false));
+  EXPECT_FALSE(world.raycast({0.0f, kBoardY, 3.0f}, axis::forward, 50.0f, kAllLayers, hit, false));
   // Masks: the layered piece is on layer 8 only.
   const Vector3 south{0.0f, kBoardY, -3.0f};
   EXPECT_FALSE(world.raycast(south, -axis::forward, 50.0f, ~(1u << 8), hit));
@@ -98,8 +121,7 @@ TEST_F(PhysicsQuery, RaycastMissesAndFilters) {
   // Nonsense input finds nothing.
   EXPECT_FALSE(world.raycast({-3.0f, kBoardY, 0.0f}, Vector3(0.0f), 50.0f, kAllLayers, hit));
   EXPECT_FALSE(world.raycast({-3.0f, kBoardY, 0.0f}, axis::right, -1.0f, kAllLayers, hit));
-  EXPECT_FALSE(
-      world.raycast({std::nanf(""), kBoardY, 0.0f}, axis::right, 50.0f, kAllLayers, hit));
+  EXPECT_FALSE(world.raycast({std::nanf(""), kBoardY, 0.0f}, axis::right, 50.0f, kAllLayers, hit));
   EXPECT_TRUE(world.raycast({-3.0f, kBoardY, 0.0f}, axis::right, kInfinity, kAllLayers, hit));
 }
 
@@ -140,12 +162,30 @@ TEST_F(PhysicsQuery, SphereCastReportsCentreTravelAndContactPoint) {
   const float along = std::sqrt(reach * reach - offset * offset);
   const Vector3 towards = normalise(Vector3(along, 0.0f, -offset));
   const Case cases[] = {
-      {"piece off centre", {-5.0f, kBoardY, offset}, axis::right, kStrikerRadius,
-       piece, 5.0f - along, Vector3(0.0f, kBoardY, 0.0f) - towards * kPieceRadius, -towards},
-      {"piece head on", {-5.0f, kBoardY, 0.0f}, axis::right, kPieceRadius, piece,
-       4.0f, {-0.5f, kBoardY, 0.0f}, -axis::right},
-      {"rail", {2.0f, kBoardY, -8.0f}, axis::right, kStrikerRadius, rail,
-       9.25f - kStrikerRadius - 2.0f, {9.25f, kBoardY, -8.0f}, -axis::right},
+      {"piece off centre",
+       {-5.0f, kBoardY, offset},
+       axis::right,
+       kStrikerRadius,
+       piece,
+       5.0f - along,
+       Vector3(0.0f, kBoardY, 0.0f) - towards * kPieceRadius,
+       -towards},
+      {"piece head on",
+       {-5.0f, kBoardY, 0.0f},
+       axis::right,
+       kPieceRadius,
+       piece,
+       4.0f,
+       {-0.5f, kBoardY, 0.0f},
+       -axis::right},
+      {"rail",
+       {2.0f, kBoardY, -8.0f},
+       axis::right,
+       kStrikerRadius,
+       rail,
+       9.25f - kStrikerRadius - 2.0f,
+       {9.25f, kBoardY, -8.0f},
+       -axis::right},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -161,19 +201,18 @@ TEST_F(PhysicsQuery, SphereCastReportsCentreTravelAndContactPoint) {
 TEST_F(PhysicsQuery, SphereCastSkipsWhatItStartsInAndWhatIsFiltered) {
   RaycastHit hit;
   // Starting overlapping the piece: it is not in the way, the rail is.
-  ASSERT_TRUE(world.sphereCast({0.3f, kBoardY, 0.0f}, kStrikerRadius, axis::right, 50.0f,
-                               kAllLayers, hit));
+  ASSERT_TRUE(
+      world.sphereCast({0.3f, kBoardY, 0.0f}, kStrikerRadius, axis::right, 50.0f, kAllLayers, hit));
   EXPECT_EQ(hit.object, rail);
   EXPECT_NEAR(hit.distance, 9.25f - kStrikerRadius - 0.3f, kDistanceTolerance);
   // Triggers only when asked for.
-  ASSERT_TRUE(world.sphereCast({0.0f, kBoardY, 2.0f}, 0.5f, axis::forward, 50.0f, kAllLayers,
-                               hit));
+  ASSERT_TRUE(world.sphereCast({0.0f, kBoardY, 2.0f}, 0.5f, axis::forward, 50.0f, kAllLayers, hit));
   EXPECT_EQ(hit.object, pocket);
   EXPECT_NEAR(hit.distance, 2.5f, kDistanceTolerance);
-  EXPECT_FALSE(world.sphereCast({0.0f, kBoardY, 2.0f}, 0.5f, axis::forward, 50.0f, kAllLayers,
-                                hit, false));
-  EXPECT_FALSE(world.sphereCast({0.0f, kBoardY, -2.0f}, 0.5f, -axis::forward, 50.0f,
-                                ~(1u << 8), hit));
+  EXPECT_FALSE(
+      world.sphereCast({0.0f, kBoardY, 2.0f}, 0.5f, axis::forward, 50.0f, kAllLayers, hit, false));
+  EXPECT_FALSE(
+      world.sphereCast({0.0f, kBoardY, -2.0f}, 0.5f, -axis::forward, 50.0f, ~(1u << 8), hit));
   EXPECT_FALSE(world.sphereCast({-9.0f, kBoardY, 0.0f}, 0.5f, axis::right, 5.0f, kAllLayers, hit));
   EXPECT_FALSE(world.sphereCast({-5.0f, kBoardY, 0.0f}, 0.0f, axis::right, 50.0f, kAllLayers, hit));
 }

@@ -43,8 +43,8 @@ TEST_F(PhysicsScene, KinematicBodyStandingStillHasNoVelocity) {
 TEST_F(PhysicsScene, RotatingParentCarriesStaticAndDynamicChildren) {
   GameObject& board = scene.createObject("board");
   GameObject& rail = makeBox("rail", {5.0f, kBoardY, 0.0f}, {1.0f, 2.0f, 4.0f}, &board);
-  GameObject& piece = makePiece("piece", {2.0f, kBoardY, 0.0f}, Vector3(0.0f), kPieceRadius,
-                                1.0f, &board);
+  GameObject& piece =
+      makePiece("piece", {2.0f, kBoardY, 0.0f}, Vector3(0.0f), kPieceRadius, 1.0f, &board);
   simulate(0.1f);
   // A quarter turn about the vertical: +x goes to -z.
   board.setLocalRotation(angleAxis(90.0f, axis::up));

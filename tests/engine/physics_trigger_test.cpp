@@ -85,8 +85,7 @@ TEST_F(PhysicsPocketAndNeighbour, BothEventsArriveInOneStepInOrder) {
   world.step(kFixedStep);
   EXPECT_EQ(kindsOf(contacts),
             (std::vector<ContactKind>{ContactKind::TriggerEnter, ContactKind::TriggerEnter,
-                                      ContactKind::CollisionEnter,
-                                      ContactKind::CollisionEnter}));
+                                      ContactKind::CollisionEnter, ContactKind::CollisionEnter}));
 }
 
 TEST_F(PhysicsPocketAndNeighbour, HandlerDeactivatingPieceDropsItsLaterEvents) {
@@ -121,7 +120,8 @@ TEST_F(PhysicsTrigger, LeavingTheSimulationInsideTriggerLeavesItAtTheNextStep) {
   };
   const Case cases[] = {
       {"deactivate", [](GameObject& o, bool in) { o.setActive(in); }},
-      {"disable collider", [](GameObject& o, bool in) { o.getComponent<Collider>()->setEnabled(in); }},
+      {"disable collider",
+       [](GameObject& o, bool in) { o.getComponent<Collider>()->setEnabled(in); }},
       {"deactivate parent", [](GameObject& o, bool in) { o.parent()->setActive(in); }},
   };
   for (const Case& c : cases) {

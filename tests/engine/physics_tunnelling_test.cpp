@@ -33,9 +33,9 @@ TEST_F(PhysicsTunnelling, FastSphereAlwaysStrikesTheSphereInItsPath) {
     for (int degrees = 0; degrees < 360; degrees += 30) {
       for (const float offset : offsets) {
         for (const float start : starts) {
-          SCOPED_TRACE(::testing::Message() << "radius " << p.radius << ", " << degrees
-                                            << " degrees, offset " << offset << ", start "
-                                            << start);
+          SCOPED_TRACE(::testing::Message()
+                       << "radius " << p.radius << ", " << degrees << " degrees, offset " << offset
+                       << ", start " << start);
           Scene local;
           PhysicsWorld w(local);
           const float reach = p.radius + kPieceRadius;

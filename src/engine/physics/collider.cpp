@@ -52,9 +52,7 @@ void Collider::setCenter(const Vector3& center) {
   touchGeometry();
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
-  return gameObject().getComponent<Rigidbody>();
-}
+Rigidbody* Collider::attachedRigidbody() const { return gameObject().getComponent<Rigidbody>(); }
 
 SphereCollider::SphereCollider(float radius)
     : Collider(ColliderShape::Sphere, kDefaultRestitution), radius_(0.5f) {
@@ -108,8 +106,8 @@ void CapsuleCollider::setRadius(float radius) {
 
 void CapsuleCollider::setHeight(float height) {
   if (!(height >= 0.0f) || !std::isfinite(height)) {
-    physicsWarning("capsule height %g refused (must be non-negative and finite); kept %g",
-                   height, height_);
+    physicsWarning("capsule height %g refused (must be non-negative and finite); kept %g", height,
+                   height_);
     return;
   }
   height_ = height;

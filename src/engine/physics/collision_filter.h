@@ -27,8 +27,7 @@ class CollisionFilter final : public btOverlapFilterCallback {
   // dynamic body among them, layers that collide and not a pair set to be ignored.
   [[nodiscard]] bool allows(const ColliderRecord& a, const ColliderRecord& b) const;
 
-  bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
-                               btBroadphaseProxy* proxy1) const override;
+  bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 
  private:
   static std::uint64_t pairKey(int a, int b);

@@ -27,8 +27,6 @@ std::uint64_t pairKey(const ColliderRecord& a, const ColliderRecord& b) {
   return (std::uint64_t(hi) << 32) | lo;
 }
 
-
-
 }  // namespace
 
 ContactTracker::ContactTracker() {
@@ -61,13 +59,15 @@ void ContactTracker::scan(btDispatcher& dispatcher, const PhysicsBodies& bodies)
 
     const Pair pair{pairKey(*a, *b), a, b, trigger};
     current_.push_back(pair);
-    if (std::binary_search(previous_.begin(), previous_.end(), pair, ContactTracker::byKey)) continue;
+    if (std::binary_search(previous_.begin(), previous_.end(), pair, ContactTracker::byKey))
+      continue;
     Event event{};
     event.kind = trigger ? Kind::TriggerEnter : Kind::CollisionEnter;
     event.a = &a->object();
     event.b = &b->object();
     if (!trigger) {
-      event.point = 0.5f * (fromBt(point.getPositionWorldOnA()) + fromBt(point.getPositionWorldOnB()));
+      event.point =
+          0.5f * (fromBt(point.getPositionWorldOnA()) + fromBt(point.getPositionWorldOnB()));
       event.normalOnA = fromBt(point.m_normalWorldOnB);
       event.relativeVelocity = bodies.velocityBeforeSubstep(*a) - bodies.velocityBeforeSubstep(*b);
     }

@@ -17,8 +17,11 @@ void ImpactPlanner::gather(const PhysicsBodies& bodies) {
   fastestSpeed_ = 0.0f;
   for (const auto& record : bodies.colliders()) {
     if (!record->live) continue;
-    Entry entry{record.get(), record->worldShape, bodies.velocityOf(*record),
-                boundingRadius(record->worldShape), record->isDynamic() && record->isSphere(),
+    Entry entry{record.get(),
+                record->worldShape,
+                bodies.velocityOf(*record),
+                boundingRadius(record->worldShape),
+                record->isDynamic() && record->isSphere(),
                 record->trigger};
     entries_.push_back(entry);
   }
@@ -57,8 +60,7 @@ ImpactPlanner::Plan ImpactPlanner::plan(float limit, bool mayResolve,
       Vector3 outward;
       const float gap = coreDistance(other.shape, center, outward) - other.shape.radius - radius;
       if (gap <= 0.0f) {
-        if (!mover.trigger && !other.trigger &&
-            dot(outward, closing) < -kResolveApproachSpeed) {
+        if (!mover.trigger && !other.trigger && dot(outward, closing) < -kResolveApproachSpeed) {
           resolve = true;
         }
         continue;

@@ -323,8 +323,7 @@ void PhysicsBodies::pushVelocity(BodyRecord& body) {
   rigidbody.velocityWritten_ = false;
   if (body.body == nullptr || body.kinematic) return;
   body.body->setLinearVelocity(toBt(rigidbody.withoutFrozenAxes(rigidbody.velocity_)));
-  body.body->setAngularVelocity(
-      toBt(rigidbody.withoutFrozenRotation(rigidbody.angularVelocity_)));
+  body.body->setAngularVelocity(toBt(rigidbody.withoutFrozenRotation(rigidbody.angularVelocity_)));
 }
 
 void PhysicsBodies::applyMaterial(ColliderRecord& record) {
@@ -407,8 +406,7 @@ void PhysicsBodies::detach(ObjectEntry& entry) {
 void PhysicsBodies::beginStep(float dt) {
   for (auto& body : bodies_) {
     if (!body->live || !body->kinematic) continue;
-    body->kinematicVelocity =
-        (body->kinematicToPosition - body->kinematicFromPosition) / dt;
+    body->kinematicVelocity = (body->kinematicToPosition - body->kinematicFromPosition) / dt;
     body->body->setWorldTransform(toBt(body->kinematicFromPosition, body->kinematicFromRotation));
   }
 }

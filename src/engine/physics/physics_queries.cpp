@@ -52,8 +52,8 @@ struct CastCallback final : btBroadphaseRayCallback {
     if (record == nullptr) return true;
     const physics_detail::RoundedShape& shape = record->worldShape;
     float t = 0.0f;
-    if (physics_detail::firstReach(shape, origin, direction, shape.radius + inflate,
-                                   m_lambda_max, t)) {
+    if (physics_detail::firstReach(shape, origin, direction, shape.radius + inflate, m_lambda_max,
+                                   t)) {
       best = record;
       m_lambda_max = t;
     }
@@ -94,8 +94,8 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return filter.visible(proxy->m_clientObject) != nullptr;
   }
-  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int,
-                           int, const btCollisionObjectWrapper* wrap1, int, int) override {
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
+                           const btCollisionObjectWrapper* wrap1, int, int) override {
     if (point.getDistance() > 0.0f) return 0.0f;
     const btCollisionObject* other = wrap0->getCollisionObject() == &query
                                          ? wrap1->getCollisionObject()
@@ -109,8 +109,8 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 };
 
 // A normalised direction and a usable distance, or false for input that finds nothing.
-bool prepareCast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                 Vector3& unit, float& distance) {
+bool prepareCast(const Vector3& origin, const Vector3& direction, float maxDistance, Vector3& unit,
+                 float& distance) {
   if (!isFinite(origin) || !isFinite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f) {
     return false;
   }
@@ -130,14 +130,12 @@ Quaternion turnUpTo(const Vector3& direction) {
   return glm::normalize(Quaternion(1.0f + cosine, turn.x, turn.y, turn.z));
 }
 
-
 // A ray is a sphere cast of radius zero.
 bool castSphere(PhysicsWorld::Impl& impl, const Vector3& origin, float radius, const Vector3& unit,
                 float distance, QueryFilter filter, RaycastHit& hit) {
   CastCallback callback(origin, unit, distance, radius, filter);
   const btVector3 extent(radius, radius, radius);
-  impl.broadphase.rayTest(toBt(origin), toBt(origin + unit * distance), callback, -extent,
-                          extent);
+  impl.broadphase.rayTest(toBt(origin), toBt(origin + unit * distance), callback, -extent, extent);
   if (callback.best == nullptr) return false;
   const ColliderRecord& record = *callback.best;
   const Vector3 center = origin + unit * callback.m_lambda_max;

@@ -74,8 +74,7 @@ class PhysicsWorld final : public SceneObserver {
 
   // The first surface along the ray. A collider the origin is inside of is not seen.
   [[nodiscard]] bool raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                             std::uint32_t layerMask, RaycastHit& hit,
-                             bool hitTriggers = true);
+                             std::uint32_t layerMask, RaycastHit& hit, bool hitTriggers = true);
   // The first collider a sphere of `radius` meets when its centre moves from origin along
   // direction; hit.distance is how far the centre travelled, hit.point the point of
   // contact. Colliders the sphere already touches at origin are not seen.

@@ -30,8 +30,8 @@ Vector3 Rigidbody::withoutFrozenRotation(const Vector3& w) const {
 
 void Rigidbody::setVelocity(const Vector3& velocity) {
   if (!isFinite(velocity)) {
-    physicsWarning("velocity (%g, %g, %g) is not finite; kept the old one", velocity.x,
-                   velocity.y, velocity.z);
+    physicsWarning("velocity (%g, %g, %g) is not finite; kept the old one", velocity.x, velocity.y,
+                   velocity.z);
     return;
   }
   velocity_ = withoutFrozenAxes(velocity);

@@ -29,8 +29,7 @@ struct RoundedShape {
 
 // Distance from `point` to the core (negative inside a box core) and the unit direction
 // in which the distance grows fastest there.
-[[nodiscard]] float coreDistance(const RoundedShape& shape, const Vector3& point,
-                                 Vector3& outward);
+[[nodiscard]] float coreDistance(const RoundedShape& shape, const Vector3& point, Vector3& outward);
 
 // The first time t in [0, maxTime] at which `point + velocity * t` is exactly `reach`
 // from the core (reach > 0). False when the point starts within reach or does not come
