@@ -181,6 +181,26 @@ TEST_F(PhysicsTrigger, SwitchingTriggerAtRuntimeChangesPassThroughToBounce) {
   EXPECT_EQ(body(piece).velocity(), Vector3(-10.0f, 0.0f, 0.0f));
 }
 
+TEST_F(PhysicsTrigger, HandlersMayQueryButNotStep) {
+  GameObject& pocket = makeTrigger("pocket", {1.0f, kBoardY, 0.0f}, 0.5f);
+  GameObject& piece = makePiece("piece", {0.0f, kBoardY, 0.0f}, {5.0f, 0.0f, 0.0f});
+  GameObject& far = makePiece("far", {6.0f, kBoardY, 0.0f});
+  bool sawFar = false;
+  float pieceXInHandler = 0.0f;
+  logContacts(pocket).then = [&](const ContactRecord&) {
+    pieceXInHandler = piece.position().x;
+    world.step(kFixedStep);  // refused: the step is still being reported
+    RaycastHit hit;
+    sawFar = world.raycast({3.0f, kBoardY, 0.0f}, axis::right, 10.0f, kAllLayers, hit) &&
+             hit.object == &far;
+  };
+  simulate(0.1f);
+  ASSERT_EQ(contactsOf(pocket, ContactKind::TriggerEnter).size(), 1u);
+  EXPECT_TRUE(sawFar);
+  EXPECT_GT(pieceXInHandler, 0.0f);
+  EXPECT_NEAR(piece.position().x, 0.5f, 1e-4f);
+}
+
 TEST_F(PhysicsTrigger, StaticCollidersNeverTriggerEachOther) {
   GameObject& pocket = makeTrigger("pocket", {0.0f, kBoardY, 0.0f}, 1.0f);
   logContacts(pocket);

@@ -116,6 +116,7 @@ void ContactTracker::deliverHalf(const Event& event, GameObject& self, GameObjec
 }
 
 void ContactTracker::deliver() {
+  inDelivery_ = true;
   delivering_.swap(queue_);
   for (Event& event : delivering_) {
     event.aWasActive = event.a->activeInHierarchy();
@@ -130,6 +131,7 @@ void ContactTracker::deliver() {
     deliverHalf(event, *event.b, *event.a, true);
   }
   delivering_.clear();
+  inDelivery_ = false;
 }
 
 }  // namespace engine::physics_detail

@@ -34,7 +34,8 @@ class ContactTracker {
   // as one. A half is delivered only if its receiving object is active.
   void deliver();
 
-  [[nodiscard]] std::size_t queuedEvents() const { return queue_.size(); }
+  // True while deliver() is handing out events.
+  [[nodiscard]] bool delivering() const { return inDelivery_; }
 
  private:
   enum class Kind : std::uint8_t { TriggerEnter, TriggerExit, CollisionEnter };
@@ -64,6 +65,7 @@ class ContactTracker {
   std::vector<Pair> current_;
   std::vector<Event> queue_;
   std::vector<Event> delivering_;
+  bool inDelivery_ = false;
 };
 
 }  // namespace physics_detail

@@ -83,6 +83,8 @@ struct BodyRecord {
 
   // Velocity at the start of the current substep, for the events it produces.
   Vector3 substepStartVelocity{0.0f};
+  // The body's transform when it last wrote its object's pose.
+  btTransform writtenTransform = btTransform::getIdentity();
 };
 
 struct ObjectEntry {

@@ -4,7 +4,6 @@
 #include "engine/physics/physics_warning.h"
 #include "engine/physics/physics_world_impl.h"
 
-#include <cassert>
 #include <cmath>
 
 namespace engine {
@@ -69,7 +68,10 @@ void PhysicsWorld::step(float dt) {
   }
   if (dt <= 0.0f) return;
   Impl& w = *impl_;
-  assert(!w.stepping && "PhysicsWorld::step called from inside a step");
+  if (w.stepping || w.tracker.delivering()) {
+    physicsWarning("step called from a contact handler; ignored");
+    return;
+  }
   w.stepping = true;
   w.bodies.sync();
   w.bodies.beginStep(dt);

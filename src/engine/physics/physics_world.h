@@ -33,10 +33,12 @@ class PhysicsWorld final : public SceneObserver {
   //  1. Takes in what the game changed since the last step: components added, objects
   //     moved (a move of any ancestor included), activated or deactivated, colliders
   //     enabled, resized or switched to or from trigger, layers, velocities, forces.
-  //  2. Advances Bullet in substeps timed to the impacts of the moving spheres, so that
-  //     no sphere passes through another or through a rail at any speed (see
-  //     ImpactPlanner); kinematic bodies and non-sphere bodies move at most
-  //     maxSubstepTravel() per substep.
+  //  2. Advances Bullet in substeps timed to the impacts of the moving spheres: each
+  //     substep ends just after the earliest impact or trigger entry, so no sphere
+  //     passes through another or through a rail at any speed and glancing hits leave
+  //     along their true normals. Kinematic and non-sphere bodies move at most
+  //     maxSubstepTravel() per substep. A step with more than 64 substeps (a pile of
+  //     simultaneous impacts) finishes with every body held to that travel.
   //  3. Writes the poses of dynamic bodies back to their objects and their velocities
   //     to their Rigidbodies.
   //  4. Delivers the step's events, in the order Bullet reported the pairs, to the
@@ -47,7 +49,10 @@ class PhysicsWorld final : public SceneObserver {
   //     deactivated by a handler are dropped. An object that leaves the simulation while
   //     inside a trigger (deactivated, collider disabled) leaves it at the next step:
   //     onTriggerExit reaches the trigger's object after that step.
-  // dt <= 0 does nothing; a dt that is not finite is refused with a message.
+  //     Events need a Rigidbody on at least one of the two objects, and a solid pair a
+  //     dynamic one: two static or kinematic solids never touch.
+  // dt <= 0 does nothing; a dt that is not finite, or a call from a contact handler, is
+  // refused with a message.
   void step(float dt);
 
   // Applied to every dynamic body with useGravity, along its unfrozen axes. The default is

@@ -37,8 +37,9 @@ struct PhysicsWorld::Impl {
   btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  physics_detail::SubstepWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  // Before the Bullet world, whose pair cache calls it.
   physics_detail::CollisionFilter filter;
+  physics_detail::SubstepWorld world{&dispatcher, &broadphase, &solver, &configuration};
   // After the Bullet world: it removes its objects from the world when destroyed.
   PhysicsBodies bodies{world};
   physics_detail::ContactTracker tracker;

@@ -61,7 +61,7 @@ enum class RigidbodyConstraints : std::uint32_t {
 // While its object is inactive the body takes no part in the simulation. At the first
 // step (or query) that finds it inactive the body is stopped: its velocities become zero.
 // Velocities set while it is inactive are kept and used when it comes back, at its
-// object's pose of that moment.
+// object's pose of that moment. The component's own enabled flag has no effect.
 class Rigidbody final : public Component {
  public:
   Rigidbody() = default;
@@ -80,7 +80,8 @@ class Rigidbody final : public Component {
 
   // A kinematic body follows its object's pose: moves made by the game between two steps
   // are played out during the next step at constant speed, pushing dynamic bodies as if
-  // of infinite mass. Forces and gravity do not act on it.
+  // of infinite mass. Forces and gravity do not act on it. It starts from where its
+  // object is when it becomes kinematic or comes back into the simulation.
   [[nodiscard]] bool isKinematic() const { return kinematic_; }
   void setKinematic(bool kinematic);
 
