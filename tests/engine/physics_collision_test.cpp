@@ -160,6 +160,16 @@ TEST_F(PhysicsCollision, RailReflectsNormalSpeedByRestitutionAndKeepsTangential)
   }
 }
 
+TEST_F(PhysicsCollision, CreepingPieceStopsAgainstRailInsteadOfBouncing) {
+  buildRails();
+  GameObject& creeping = makePiece("creeping", {13.0f, kBoardY, 0.0f}, {0.15f, 0.0f, 0.0f});
+  GameObject& moving = makePiece("moving", {13.0f, kBoardY, 5.0f}, {0.3f, 0.0f, 0.0f});
+  simulate(4.0f);
+  EXPECT_NEAR(body(creeping).velocity().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(creeping.position().x, 13.5f, 1e-3f);
+  EXPECT_NEAR(body(moving).velocity().x, -0.3f * kPieceOnRail, 1e-4f);
+}
+
 TEST_F(PhysicsCollision, ClusterImpactConservesMomentum) {
   GameObject& striker =
       makePiece("striker", {-6.0f, kBoardY, 0.1f}, {kFastest, 0.0f, 0.0f}, kStrikerRadius, 1.5f);

@@ -114,6 +114,10 @@ TEST_F(PhysicsQuery, RaycastMissesAndFilters) {
   EXPECT_FALSE(world.raycast(south, -axis::forward, 50.0f, ~(1u << 8), hit));
   ASSERT_TRUE(world.raycast(south, -axis::forward, 50.0f, 1u << 8, hit));
   EXPECT_EQ(hit.object, layered);
+  // The collision matrix is the simulation's; queries go by their own mask.
+  world.setLayerCollision(0, 8, false);
+  ASSERT_TRUE(world.raycast(south, -axis::forward, 50.0f, kAllLayers, hit));
+  EXPECT_EQ(hit.object, layered);
   // A mask that leaves out the near piece lets the ray on to the rail.
   piece->setLayer(3);
   ASSERT_TRUE(world.raycast({-3.0f, kBoardY, 0.0f}, axis::right, 50.0f, ~(1u << 3), hit));

@@ -24,8 +24,9 @@ enum class ColliderShape { Sphere, Box, Capsule };
 // query. Colliders on the same object never collide with each other.
 //
 // Materials combine by product: two colliders of restitution 0.95 meet at 0.9025, a sphere
-// against a box of the default values at 0.76. Friction defaults to zero: lacquered pieces
-// slide off each other and off the rails without picking up spin.
+// against a box of the default values at 0.76. Surfaces closing slower than 0.2 units per
+// second meet without a bounce. Friction defaults to zero: lacquered pieces slide off
+// each other and off the rails without picking up spin.
 class Collider : public Component {
  public:
   [[nodiscard]] ColliderShape shape() const { return shape_; }

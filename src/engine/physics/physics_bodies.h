@@ -62,8 +62,9 @@ class PhysicsBodies {
   // forgets the step's forces.
   void endStep();
 
-  // The velocity of the body whose shape the collider is (zero for any other collider),
-  // now and as it was when the current substep began.
+  // The velocity of the body whose shape the collider is, now (zero for any other
+  // collider: within a step only a body's own shape moves), and that of the body on the
+  // collider's object as it was when the current substep began (zero for a static one).
   [[nodiscard]] Vector3 velocityOf(const physics_detail::ColliderRecord& record) const;
   [[nodiscard]] Vector3 velocityBeforeSubstep(const physics_detail::ColliderRecord& record) const;
 

@@ -59,8 +59,10 @@ Vector3 PhysicsBodies::velocityOf(const ColliderRecord& record) const {
 }
 
 Vector3 PhysicsBodies::velocityBeforeSubstep(const ColliderRecord& record) const {
+  // A further collider on a body's object is carried with it, so it reports the body's
+  // velocity too.
   const BodyRecord* body = record.entry->body;
-  if (body == nullptr || !body->live || !record.primary) return Vector3(0.0f);
+  if (body == nullptr || !body->live) return Vector3(0.0f);
   return body->substepStartVelocity;
 }
 

@@ -45,6 +45,10 @@ PhysicsWorld::Impl::Impl() {
   // would add speed to every bounce. Every overlap is resolved by the separate position
   // pass instead.
   world.getSolverInfo().m_splitImpulsePenetrationThreshold = 1.0e30f;
+  // Contacts closing slower than this do not bounce (so pieces at rest against each other
+  // stay at rest); the planner knows such impacts need no separate substep.
+  world.getSolverInfo().m_restitutionVelocityThreshold =
+      physics_detail::ImpactPlanner::kResolveApproachSpeed;
   world.setGravity(btVector3(0.0f, 0.0f, 0.0f));
 }
 

@@ -86,8 +86,8 @@ class PhysicsWorld final : public SceneObserver {
   [[nodiscard]] bool sphereCast(const Vector3& origin, float radius, const Vector3& direction,
                                 float maxDistance, std::uint32_t layerMask, RaycastHit& hit,
                                 bool hitTriggers = true);
-  // Colliders overlapping the sphere, each once, written to results; returns how many
-  // were written (at most results.size(); further ones are left out).
+  // Colliders overlapping or touching the sphere, each once, written to results; returns
+  // how many were written (at most results.size(); further ones are left out).
   [[nodiscard]] int overlapSphere(const Vector3& center, float radius, std::uint32_t layerMask,
                                   std::span<Collider*> results, bool hitTriggers = true);
   // Whether any collider overlaps the capsule around the segment pointA..pointB.
