@@ -17,7 +17,8 @@ enum class ColliderShape { Sphere, Box, Capsule };
 // scaled by the object's lossy scale. On an object with a Rigidbody the first enabled
 // collider is the body's shape; any other collider on that object follows the body step
 // by step. On an object without one the collider is static (rails, pocket mouths); it may
-// still be moved by the game, which the world treats as a teleport.
+// still be moved by the game, which the world treats as a teleport. Only a Rigidbody on
+// the same object counts: a collider on a child of a body's object is static too.
 //
 // A collider takes part in the simulation and in queries only while it is enabled and its
 // object is active in the hierarchy. Changes made here are seen at the next fixed step or

@@ -164,6 +164,10 @@ void PhysicsBodies::rebuild(ObjectEntry& entry) {
   const bool active = object.activeInHierarchy();
   const Vector3 scale = object.lossyScale();
   BodyRecord* body = entry.body;
+  // A kinematic body rebuilt for another reason (a layer, a collider) keeps playing out
+  // the move it was making.
+  const bool keepKinematicMove = body != nullptr && body->live && body->kinematic &&
+                                 body->rigidbody->kinematic_ && active;
 
   ColliderRecord* primary = nullptr;
   for (ColliderRecord* c : entry.colliders) {
@@ -211,7 +215,7 @@ void PhysicsBodies::rebuild(ObjectEntry& entry) {
   entry.seenLayer = object.layer();
   entry.structureDirty = false;
   if (active) {
-    place(entry, false);
+    place(entry, keepKinematicMove);
     attach(entry);
   }
   entry.seenPoseVersion = object.poseVersion();
