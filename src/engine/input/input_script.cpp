@@ -1,0 +1,335 @@
+#include "engine/input/input_script.h"
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The next field of rest (skipping leading blanks); rest is left just after it.
+std::string_view nextField(std::string_view& rest) {
+  std::size_t begin = 0;
+  while (begin < rest.size() && isBlank(rest[begin])) ++begin;
+  std::size_t end = begin;
+  while (end < rest.size() && !isBlank(rest[end])) ++end;
+  const std::string_view field = rest.substr(begin, end - begin);
+  rest.remove_prefix(end);
+  return field;
+}
+
+std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+enum class NumberStatus { Ok, NotANumber, OutOfRange };
+
+// A whole field as an int: an optional minus sign, then decimal digits (no plus sign, as
+// the operation table reads ints).
+NumberStatus parseInt(std::string_view field, int& value) {
+  if (field.empty()) return NumberStatus::NotANumber;
+  const char* end = field.data() + field.size();
+  const auto [ptr, ec] = std::from_chars(field.data(), end, value);
+  if (ec == std::errc::result_out_of_range) return NumberStatus::OutOfRange;
+  if (ec != std::errc() || ptr != end) return NumberStatus::NotANumber;
+  return NumberStatus::Ok;
+}
+
+// A whole field as a finite float in decimal notation (an exponent is allowed). Words that
+// from_chars would take, such as "inf" and "nan", are not numbers here.
+NumberStatus parseFloat(std::string_view field, float& value) {
+  std::string_view digits = field;
+  if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
+  if (digits.empty() ||
+      !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.')) {
+    return NumberStatus::NotANumber;
+  }
+  const char* end = field.data() + field.size();
+  const auto [ptr, ec] = std::from_chars(field.data(), end, value, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) return NumberStatus::OutOfRange;
+  if (ec != std::errc() || ptr != end) return NumberStatus::NotANumber;
+  if (!std::isfinite(value)) return NumberStatus::OutOfRange;
+  return NumberStatus::Ok;
+}
+
+struct CommandName {
+  std::string_view name;
+  ScriptCommand command;
+};
+
+constexpr CommandName kCommands[] = {
+    {"touch-down", ScriptCommand::TouchDown}, {"touch-move", ScriptCommand::TouchMove},
+    {"touch-up", ScriptCommand::TouchUp},     {"key", ScriptCommand::KeyBack},
+    {"click", ScriptCommand::Click},          {"text", ScriptCommand::Text},
+    {"slider", ScriptCommand::Slider},        {"call", ScriptCommand::Call},
+};
+
+// Parses the lines of one script, remembering what the order checks need.
+class Parser {
+ public:
+  std::optional<ScriptError> parseLine(int lineNumber, std::string_view line,
+                                       std::vector<ScriptEvent>& events) {
+    line_ = lineNumber;
+    std::string_view rest = line;
+    const std::string_view frameField = nextField(rest);
+    if (frameField.empty() || frameField.front() == '#') return std::nullopt;
+
+    ScriptEvent event;
+    event.line = lineNumber;
+    switch (parseInt(frameField, event.frame)) {
+      case NumberStatus::Ok:
+        break;
+      case NumberStatus::NotANumber:
+        return fail("frame " + inQuotes(frameField) + " is not a whole number");
+      case NumberStatus::OutOfRange:
+        return fail("frame " + inQuotes(frameField) + " is too large");
+    }
+    if (event.frame < 0) return fail("frame " + inQuotes(frameField) + " is negative");
+    if (event.frame < lastFrame_) {
+      return fail("frame " + std::to_string(event.frame) + " comes after frame " +
+                  std::to_string(lastFrame_) + "; frame numbers must not decrease");
+    }
+
+    const std::string_view commandField = nextField(rest);
+    if (commandField.empty()) return fail("a frame number with no command after it");
+    const CommandName* known = nullptr;
+    for (const CommandName& c : kCommands) {
+      if (c.name == commandField) known = &c;
+    }
+    if (known == nullptr) return fail("unknown command " + inQuotes(commandField));
+    event.command = known->command;
+    command_ = known->name;
+
+    if (auto error = parseFields(event, rest)) return error;
+    lastFrame_ = event.frame;
+    events.push_back(std::move(event));
+    return std::nullopt;
+  }
+
+ private:
+  ScriptError fail(const std::string& what) const {
+    return {line_, "line " + std::to_string(line_) + ": " + what};
+  }
+
+  std::optional<ScriptError> expectEnd(std::string_view rest) const {
+    const std::string_view extra = nextField(rest);
+    if (extra.empty()) return std::nullopt;
+    return fail("unexpected field " + inQuotes(extra) + " after " + std::string(command_));
+  }
+
+  std::optional<ScriptError> parseNumber(std::string_view& rest, std::string_view what,
+                                         bool nonNegative, float& value) const {
+    const std::string_view field = nextField(rest);
+    const std::string name = std::string(command_) + " " + std::string(what);
+    if (field.empty()) return fail(name + " is missing");
+    switch (parseFloat(field, value)) {
+      case NumberStatus::Ok:
+        break;
+      case NumberStatus::NotANumber:
+        return fail(name + " " + inQuotes(field) + " is not a number");
+      case NumberStatus::OutOfRange:
+        return fail(name + " " + inQuotes(field) + " is out of range");
+    }
+    if (nonNegative && value < 0.0f) return fail(name + " " + inQuotes(field) + " is negative");
+    return std::nullopt;
+  }
+
+  std::optional<ScriptError> parsePath(std::string_view& rest, ScriptEvent& event) const {
+    const std::string_view field = nextField(rest);
+    if (field.empty()) return fail(std::string(command_) + " PATH is missing");
+    event.path = field;
+    return std::nullopt;
+  }
+
+  std::optional<ScriptError> parseArgument(std::string_view field, ScriptArgument& arg) const {
+    arg.text = field;
+    int i = 0;
+    switch (parseInt(field, i)) {
+      case NumberStatus::Ok:
+        arg.kind = ArgKind::Int;
+        arg.intValue = i;
+        arg.floatValue = static_cast<float>(i);
+        return std::nullopt;
+      case NumberStatus::OutOfRange:
+        return fail("call argument " + inQuotes(field) + " is outside the int range");
+      case NumberStatus::NotANumber:
+        break;
+    }
+    float f = 0.0f;
+    switch (parseFloat(field, f)) {
+      case NumberStatus::Ok:
+        arg.kind = ArgKind::Float;
+        arg.floatValue = f;
+        return std::nullopt;
+      case NumberStatus::OutOfRange:
+        return fail("call argument " + inQuotes(field) + " is outside the float range");
+      case NumberStatus::NotANumber:
+        break;
+    }
+    arg.kind = ArgKind::String;
+    return std::nullopt;
+  }
+
+  std::optional<ScriptError> parseFields(ScriptEvent& event, std::string_view rest) {
+    switch (event.command) {
+      case ScriptCommand::TouchDown:
+      case ScriptCommand::TouchMove: {
+        const bool down = event.command == ScriptCommand::TouchDown;
+        if (down && touchHeld_) {
+          return fail("touch-down while the touch is already down (touch-up first)");
+        }
+        if (!down && !touchHeld_) return fail("touch-move while the touch is up");
+        if (auto e = parseNumber(rest, "X", true, event.position.x)) return e;
+        if (auto e = parseNumber(rest, "Y", true, event.position.y)) return e;
+        if (auto e = expectEnd(rest)) return e;
+        touchHeld_ = true;
+        return std::nullopt;
+      }
+      case ScriptCommand::TouchUp:
+        if (!touchHeld_) return fail("touch-up while the touch is up");
+        if (auto e = expectEnd(rest)) return e;
+        touchHeld_ = false;
+        return std::nullopt;
+      case ScriptCommand::KeyBack: {
+        const std::string_view key = nextField(rest);
+        if (key.empty()) return fail("key needs a key name (back)");
+        if (key != "back") return fail("unknown key " + inQuotes(key) + " (only back)");
+        return expectEnd(rest);
+      }
+      case ScriptCommand::Click:
+        if (auto e = parsePath(rest, event)) return e;
+        return expectEnd(rest);
+      case ScriptCommand::Text:
+        if (auto e = parsePath(rest, event)) return e;
+        // One separator ends PATH; everything after it is typed as written.
+        if (!rest.empty()) rest.remove_prefix(1);
+        event.text = rest;
+        return std::nullopt;
+      case ScriptCommand::Slider:
+        if (auto e = parsePath(rest, event)) return e;
+        if (auto e = parseNumber(rest, "VALUE", false, event.value)) return e;
+        return expectEnd(rest);
+      case ScriptCommand::Call: {
+        const std::string_view method = nextField(rest);
+        if (method.empty()) return fail("call METHOD is missing");
+        event.method = method;
+        const std::string_view arg = nextField(rest);
+        if (!arg.empty()) {
+          if (auto e = parseArgument(arg, event.argument)) return e;
+        }
+        return expectEnd(rest);
+      }
+    }
+    return fail("unhandled command");
+  }
+
+  int line_ = 0;
+  std::string_view command_;
+  int lastFrame_ = 0;
+  bool touchHeld_ = false;
+};
+
+}  // namespace
+
+ScriptParseResult InputScript::parse(std::string_view text) {
+  ScriptParseResult result;
+  Parser parser;
+  int lineNumber = 0;
+  while (!text.empty()) {
+    ++lineNumber;
+    const std::size_t newline = text.find('\n');
+    std::string_view line = text.substr(0, newline);
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (auto error = parser.parseLine(lineNumber, line, result.script.events_)) {
+      result.script.events_.clear();
+      result.error = std::move(error);
+      return result;
+    }
+  }
+  return result;
+}
+
+ScriptParseResult InputScript::load(const std::filesystem::path& file) {
+  ScriptParseResult result;
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    result.error = ScriptError{0, "cannot read '" + file.string() + "': no such file"};
+    return result;
+  }
+  if (std::filesystem::is_directory(status)) {
+    result.error = ScriptError{0, "cannot read '" + file.string() + "': it is a directory"};
+    return result;
+  }
+  errno = 0;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    const std::string reason = errno != 0 ? std::strerror(errno) : "cannot open it";
+    result.error = ScriptError{0, "cannot read '" + file.string() + "': " + reason};
+    return result;
+  }
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  if (in.bad()) {
+    result.error = ScriptError{0, "cannot read '" + file.string() + "': read error"};
+    return result;
+  }
+  return parse(contents.str());
+}
+
+namespace {
+
+// The first event whose path does not exist, or whose call callProblem objects to.
+std::optional<ScriptError> firstUnresolved(
+    const std::vector<ScriptEvent>& events, const std::function<bool(std::string_view)>& pathExists,
+    const std::function<std::optional<std::string>(const ScriptEvent&)>& callProblem) {
+  for (const ScriptEvent& e : events) {
+    const std::string where = "line " + std::to_string(e.line) + ": ";
+    switch (e.command) {
+      case ScriptCommand::Click:
+      case ScriptCommand::Text:
+      case ScriptCommand::Slider:
+        if (!pathExists(e.path)) {
+          return ScriptError{e.line, where + "no UI element at path '" + e.path + "'"};
+        }
+        break;
+      case ScriptCommand::Call:
+        if (auto problem = callProblem(e)) return ScriptError{e.line, where + *problem};
+        break;
+      case ScriptCommand::TouchDown:
+      case ScriptCommand::TouchMove:
+      case ScriptCommand::TouchUp:
+      case ScriptCommand::KeyBack:
+        break;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ScriptError> InputScript::validate(
+    const std::function<bool(std::string_view)>& pathExists,
+    const std::function<bool(std::string_view)>& methodExists) const {
+  return firstUnresolved(events_, pathExists,
+                         [&](const ScriptEvent& e) -> std::optional<std::string> {
+                           if (methodExists(e.method)) return std::nullopt;
+                           return "'" + e.method + "' is not a public operation";
+                         });
+}
+
+std::optional<ScriptError> InputScript::validate(
+    const std::function<bool(std::string_view)>& pathExists,
+    const CommandRegistry& operations) const {
+  return firstUnresolved(events_, pathExists, [&](const ScriptEvent& e) {
+    return operations.check(e.method, e.argument.text);
+  });
+}
+
+}  // namespace engine
