@@ -169,6 +169,11 @@ inline constexpr std::array<float, 256> kDitherTile = [] {
                                   float halfWidth) {
   return std::fabs(std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r) - halfWidth;
 }
+// An ellipse centred on (cx, cy) with radii rx, ry. Exact on the axes and close enough
+// elsewhere for anti-aliasing while the radii are within a factor of two of each other.
+[[nodiscard]] inline float sdEllipse(float x, float y, float cx, float cy, float rx, float ry) {
+  return (lengthOf((x - cx) / rx, (y - cy) / ry) - 1.0f) * std::min(rx, ry);
+}
 // A segment from (ax, ay) to (bx, by) thickened by halfWidth, with round caps.
 [[nodiscard]] float sdSegment(float x, float y, float ax, float ay, float bx, float by,
                               float halfWidth);
@@ -178,6 +183,17 @@ inline constexpr std::array<float, 256> kDitherTile = [] {
 // A filled triangle with corners a, b, c (any winding).
 [[nodiscard]] float sdTriangle(float x, float y, float ax, float ay, float bx, float by,
                                float cx, float cy);
+// An arc of a circle of radius r centred at the origin, symmetric about +y (down on a
+// texture), spanning halfAngle radians either side of it, thickened by halfWidth with round
+// ends.
+[[nodiscard]] inline float sdArc(float x, float y, float r, float halfAngle, float halfWidth) {
+  const float s = std::sin(halfAngle);
+  const float c = std::cos(halfAngle);
+  const float px = std::fabs(x);
+  const float d = (c * px > s * y) ? lengthOf(px - s * r, y - c * r)
+                                   : std::fabs(lengthOf(px, y) - r);
+  return d - halfWidth;
+}
 // A pointed lens (two circular arcs) centred at the origin, long axis along +y, with the
 // given half-length and half-width.
 [[nodiscard]] float sdLens(float x, float y, float halfLength, float halfWidth);
