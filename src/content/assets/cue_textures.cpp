@@ -114,37 +114,55 @@ Rgba bright(float u) {
   return c;
 }
 
+// The whole texture: body(u, v) between the butt cap and the ferrule, and the fittings,
+// the same on every design.
+template <class Body>
+engine::Texture paintCue(Body body) {
+  engine::Texture texture(kCueTextureLength, kCueTextureAround);
+  constexpr Rgba kCap = hex(0x141414);
+  constexpr Rgba kFerrule = hex(0xf3efe4);
+  constexpr Rgba kTip = hex(0x4f7296);
+  std::uint8_t* p = texture.mutablePixels().data();
+  for (int j = 0; j < kCueTextureAround; ++j) {
+    const float v = (float(j) + 0.5f) / float(kCueTextureAround);
+    for (int i = 0; i < kCueTextureLength; ++i, p += 4) {
+      const float u = (float(i) + 0.5f) * kPixelU;
+      Rgba c = mix(kCap, body(u, v), span(u, kButtCapEnd, 2.0f));
+      c = mix(c, kFerrule, span(u, kFerruleStart, kTipStart));
+      c = mix(c, kTip, span(u, kTipStart, 2.0f));
+      const float d = ditherAt(i, j);
+      p[0] = toByte(c.r, d);
+      p[1] = toByte(c.g, d);
+      p[2] = toByte(c.b, d);
+      p[3] = 255;
+    }
+  }
+  return texture;
+}
+
 }  // namespace
 
 engine::Texture makeCueTexture(int index) {
   assert(index >= 0 && index < kCueDesignCount && "no such cue design");
-  engine::Texture texture(kCueTextureLength, kCueTextureAround);
-  const Grain ash(0xc0e0001U, hex(0xe8c892), hex(0xc09258));
-  const Grain maple(0xc0e0002U, hex(0xf1dcb0), hex(0xd5b07a));
-  const Grain walnut(0xc0e0003U, hex(0x6a3e22), hex(0x341b0d));
-  const NoiseGrid brushed(256, 32, 4, 16, 2, 0xc0e0004U);
-  Painter painter(texture, 0.0f, 0.0f, 1.0f / float(kCueTextureLength));
-  for (int j = 0; j < kCueTextureAround; ++j) {
-    const float v = (float(j) + 0.5f) / float(kCueTextureAround);
-    for (int i = 0; i < kCueTextureLength; ++i) {
-      const float u = (float(i) + 0.5f) * kPixelU;
-      Rgba c;
-      switch (index) {
-        case 0: c = plainAsh(ash, u, v); break;
-        case 1: c = twoTone(walnut, maple, u, v); break;
-        case 2: c = candyStripes(maple, u, v); break;
-        case 3: c = steel(brushed, u, v); break;
-        case 4: c = midnightGold(u); break;
-        default: c = bright(u); break;
-      }
-      c = mix(hex(0x141414), c, span(u, kButtCapEnd, 2.0f));
-      c = mix(c, hex(0xf3efe4), span(u, kFerruleStart, kTipStart));
-      c = mix(c, hex(0x4f7296), span(u, kTipStart, 2.0f));
-      c.a = 1.0f;
-      painter.blend(i, j, c, 1.0f);
-    }
+  // Only the woods a design shows are grown.
+  const auto ash = [] { return Grain(0xc0e0001U, hex(0xe8c892), hex(0xc09258)); };
+  const auto maple = [] { return Grain(0xc0e0002U, hex(0xf1dcb0), hex(0xd5b07a)); };
+  const auto walnut = [] { return Grain(0xc0e0003U, hex(0x6a3e22), hex(0x341b0d)); };
+  switch (index) {
+    case 0: return paintCue([wood = ash()](float u, float v) { return plainAsh(wood, u, v); });
+    case 1:
+      return paintCue([dark = walnut(), light = maple()](float u, float v) {
+        return twoTone(dark, light, u, v);
+      });
+    case 2:
+      return paintCue([wood = maple()](float u, float v) { return candyStripes(wood, u, v); });
+    case 3:
+      return paintCue([brushed = NoiseGrid(256, 32, 4, 16, 2, 0xc0e0004U)](float u, float v) {
+        return steel(brushed, u, v);
+      });
+    case 4: return paintCue([](float u, float) { return midnightGold(u); });
+    default: return paintCue([](float u, float) { return bright(u); });
   }
-  return texture;
 }
 
 std::string_view cueDesignName(int index) {

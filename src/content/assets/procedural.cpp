@@ -114,11 +114,6 @@ NoiseLine::NoiseLine(int samples, int features, int octaves, std::uint32_t seed)
   }
 }
 
-Rgba hex(std::uint32_t rgb, float alpha) {
-  return {float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f,
-          float(rgb & 0xff) / 255.0f, alpha};
-}
-
 float sdSegment(float x, float y, float ax, float ay, float bx, float by, float halfWidth) {
   const float px = x - ax;
   const float py = y - ay;

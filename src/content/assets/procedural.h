@@ -124,8 +124,11 @@ struct Rgba {
   float a = 1.0f;
 };
 
-// 0xRRGGBB to a colour, alpha 1.
-[[nodiscard]] Rgba hex(std::uint32_t rgb, float alpha = 1.0f);
+// 0xRRGGBB to a colour.
+[[nodiscard]] constexpr Rgba hex(std::uint32_t rgb, float alpha = 1.0f) {
+  return {float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f,
+          float(rgb & 0xff) / 255.0f, alpha};
+}
 [[nodiscard]] inline Rgba mix(const Rgba& a, const Rgba& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
           a.a + (b.a - a.a) * t};

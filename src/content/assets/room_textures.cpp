@@ -90,33 +90,47 @@ engine::Texture makePlankFloor() {
   const NoiseGrid warp(64, 64, 4, 8, 2, 0x71c40101U);
   const NoiseLine streaks(4096, 160, 3, 0x71c40102U);
   const NoiseLine fibres(8192, 1200, 1, 0x71c40103U);
-  const Rgba light = hex(0xa8713f);
-  const Rgba dark = hex(0x6a3f20);
-  const Rgba seam = hex(0x22140c);
-  const float seamHalf = 0.9f / float(kSize);  // a seam about two pixels wide
-  shadePixels(texture, [&](float u, float v, int, int) {
+  constexpr Rgba kLight = hex(0xa8713f);
+  constexpr Rgba kDark = hex(0x6a3f20);
+  constexpr Rgba kSeam = hex(0x22140c);
+  // A seam about two pixels wide, softened over one more, with a slight bevel darkening
+  // over the five pixels beside it; all in texture fractions.
+  constexpr float kSeamHalf = 0.9f / float(kSize);
+  constexpr float kSoft = 1.5f / float(kSize);
+  constexpr float kBevel = 5.0f / float(kSize);
+  std::vector<float> bend(kSize);
+  std::uint8_t* p = texture.mutablePixels().data();
+  for (int j = 0; j < kSize; ++j) {
+    const float v = (float(j) + 0.5f) / float(kSize);
+    // Everything that belongs to the plank this row crosses: one plank per row and tile,
+    // its butt joint staggered from row to row (u wraps, so it tiles).
     const float across = v * kPlanksAcross;
     const int row = static_cast<int>(across);
     const float inRow = across - float(row);
-    // One plank per row and tile, its butt joint staggered from row to row; u wraps, so
-    // it tiles.
-    const float along = u + hashUnit(std::uint32_t(row), 1, 0x71c40104U);
-    const int plank = static_cast<int>(along);
-    const float inPlank = along - float(plank);
     const auto id = std::uint32_t(row);
-    const float plankTone = hashSigned(id, 2, 0x71c40105U);
-    const float t = 1.0f + v + 0.004f * warp.at(u, v) + hashUnit(id, 3, 0x71c40106U);
-    const float tone = 0.45f + 0.16f * plankTone + 0.2f * streaks.at(t) + 0.07f * fibres.at(t);
-    Rgba c = mix(light, dark, clamp01(tone));
-    // Seams along each plank's long edges and at the butt joints, softened by a pixel.
+    const float joint = hashUnit(id, 1, 0x71c40104U);
+    const float plankTone = 0.45f + 0.16f * hashSigned(id, 2, 0x71c40105U);
+    const float grainOffset = 1.0f + v + hashUnit(id, 3, 0x71c40106U);
     const float edgeV = std::min(inRow, 1.0f - inRow) / kPlanksAcross;
-    const float edgeU = std::min(inPlank, 1.0f - inPlank);
-    const float gap = std::min(edgeV, edgeU);
-    const float seamCover = 1.0f - smoothstep(seamHalf, seamHalf + 1.5f / kSize, gap);
-    // A slight bevel darkening next to each seam.
-    const float bevel = 1.0f - 0.12f * (1.0f - smoothstep(0.0f, 5.0f / kSize, gap));
-    return mix(scale(c, bevel), seam, 0.7f * seamCover);
-  });
+    warp.sampleRow(0.5f / kSize, 1.0f / kSize, v, bend.data(), kSize);
+    for (int i = 0; i < kSize; ++i, p += 4) {
+      const float u = (float(i) + 0.5f) / float(kSize);
+      float inPlank = u + joint;
+      inPlank -= inPlank >= 1.0f ? 1.0f : 0.0f;
+      const float t = grainOffset + 0.004f * bend[std::size_t(i)];
+      const float tone = plankTone + 0.2f * streaks.at(t) + 0.07f * fibres.at(t);
+      const Rgba c = mix(kLight, kDark, clamp01(tone));
+      const float gap = std::min(edgeV, std::min(inPlank, 1.0f - inPlank));
+      const float seamCover = 1.0f - smoothstep(kSeamHalf, kSeamHalf + kSoft, gap);
+      const float bevel = 1.0f - 0.12f * (1.0f - smoothstep(0.0f, kBevel, gap));
+      const Rgba out = mix(scale(c, bevel), kSeam, 0.7f * seamCover);
+      const float d = ditherAt(i, j);
+      p[0] = toByte(out.r, d);
+      p[1] = toByte(out.g, d);
+      p[2] = toByte(out.b, d);
+      p[3] = 255;
+    }
+  }
   return texture;
 }
 
