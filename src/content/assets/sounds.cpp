@@ -41,10 +41,10 @@ SoundData coinHit(double pitch, double seconds, std::uint32_t seed) {
 SoundData strikerHit(double pitch, std::uint32_t seed) {
   // Bigger and harder than a coin: a lower body, longer ring, and a stronger flick.
   std::vector<float> buffer(samplesFor(0.07));
-  const Mode modes[] = {{1650, 1.0, 0.014}, {2900, 0.7, 0.009}, {4400, 0.4, 0.006},
-                        {6100, 0.22, 0.004}, {330, 0.5, 0.012}};
-  for (const Mode& m : modes) addMode(buffer, 0, m.frequency * pitch, m.amplitude, m.decaySeconds);
-  addNoiseBurst(buffer, 0, Biquad::highPass(2200 * pitch, 0.7), Noise(seed), 3.5, 0.0002,
+  addModes(buffer, 0,
+           {{1650 * pitch, 1.0, 0.02}, {2900 * pitch, 0.7, 0.012}, {4400 * pitch, 0.4, 0.007},
+            {6100 * pitch, 0.22, 0.004}, {330 * pitch, 0.6, 0.016}});
+  addNoiseBurst(buffer, 0, Biquad::highPass(2200 * pitch, 0.7), Noise(seed), 2.0, 0.0002,
                 0.0018);
   return finish(buffer, 0.01, 0.85f);
 }
@@ -63,18 +63,17 @@ SoundData pocketDrop(double seconds, const std::vector<double>& rattleTimes,
                      std::uint32_t seed) {
   std::vector<float> buffer(samplesFor(seconds));
   // The coin catches the pocket's edge as it falls through...
-  addMode(buffer, 0, 520, 0.8, 0.01);
-  addMode(buffer, 0, 1310, 0.3, 0.005);
-  addNoiseBurst(buffer, 0, Biquad::lowPass(1500, 0.7), Noise(seed), 1.2, 0.001, 0.006);
+  addModes(buffer, 0, {{520, 0.6, 0.01}, {1310, 0.25, 0.005}});
+  addNoiseBurst(buffer, 0, Biquad::lowPass(1500, 0.7), Noise(seed), 0.9, 0.001, 0.006);
   // ...then settles through the net in ever smaller, closer taps...
-  double level = 0.55;
+  double level = 0.9;
   for (std::size_t k = 0; k < rattleTimes.size(); ++k) {
     const std::size_t at = samplesFor(rattleTimes[k]);
     const double jitter = procedural::hashUnit(std::uint32_t(k), 7, seed);
     addMode(buffer, at, 1700 + 900 * jitter, 0.5 * level, 0.004);
     addNoiseBurst(buffer, at, Biquad::bandPass(2200 + 1200 * jitter, 1.2),
                   Noise(seed + 1 + std::uint32_t(k)), 1.6 * level, 0.0003, 0.002);
-    level *= 0.72;
+    level *= 0.8;
   }
   // ...with the soft swish of the net under it all.
   addNoiseBurst(buffer, samplesFor(0.02), Biquad::lowPass(700, 0.6), Noise(seed + 99), 0.25,
