@@ -1,10 +1,10 @@
-#include "content/assets/board_texture.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "content/assets/board_texture.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ Rgb at(const engine::Texture& t, float x, float z) {
   const engine::Vector2 uv = boardToUv(x, z);
   const int i = std::min(t.width() - 1, std::max(0, int(std::floor(uv.x * float(t.width())))));
   const int j = std::min(t.height() - 1, std::max(0, int(std::floor(uv.y * float(t.height())))));
-  const std::uint8_t* p = &t.pixels()[(std::size_t(j) * std::size_t(t.width()) + std::size_t(i)) * 4];
+  const std::uint8_t* p =
+      &t.pixels()[(std::size_t(j) * std::size_t(t.width()) + std::size_t(i)) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
 }
 
@@ -38,7 +39,7 @@ TEST(AssetsBoard, UvRunsWithXAndZFromTheTopLeftCorner) {
     float x, z, u, v;
   };
   const Case cases[] = {
-      {-14.0f, -14.0f, 0.0f, 0.0f}, {14.0f, 14.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.5f, 0.5f},
+      {-14.0f, -14.0f, 0.0f, 0.0f}, {14.0f, 14.0f, 1.0f, 1.0f},  {0.0f, 0.0f, 0.5f, 0.5f},
       {7.0f, -7.0f, 0.75f, 0.25f},  {-14.0f, 14.0f, 0.0f, 1.0f},
   };
   for (const Case& c : cases) {
@@ -159,7 +160,8 @@ TEST(AssetsBoard, SmallerTexturesKeepTheMarkings) {
     ASSERT_EQ(t.height(), size);
     EXPECT_TRUE(isRed(at(t, 0.0f, 0.0f))) << size;
     EXPECT_LT(at(t, board::kPocketCentre, -board::kPocketCentre).luma(), 0.06f) << size;
-    EXPECT_LT(at(t, 0.0f, board::kBaselineOuter).luma(), at(t, 0.0f, board::kBaseCircleAcross).luma() - 0.2f)
+    EXPECT_LT(at(t, 0.0f, board::kBaselineOuter).luma(),
+              at(t, 0.0f, board::kBaseCircleAcross).luma() - 0.2f)
         << size;
   }
 }

@@ -1,6 +1,3 @@
-#include "content/assets/music.h"
-#include "content/assets/sounds.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +5,9 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "content/assets/music.h"
+#include "content/assets/sounds.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ constexpr double kFullScale = 32767.0;
 
 double peakOf(const std::vector<std::int16_t>& s, std::size_t from = 0, std::size_t to = ~0ull) {
   int peak = 0;
-  for (std::size_t i = from; i < std::min(to, s.size()); ++i) peak = std::max(peak, std::abs(int(s[i])));
+  for (std::size_t i = from; i < std::min(to, s.size()); ++i)
+    peak = std::max(peak, std::abs(int(s[i])));
   return peak / kFullScale;
 }
 

@@ -1,8 +1,3 @@
-#include "content/assets/avatars.h"
-#include "content/assets/piece_textures.h"
-#include "content/assets/room_textures.h"
-#include "content/assets/ui_sprites.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +6,11 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "content/assets/avatars.h"
+#include "content/assets/piece_textures.h"
+#include "content/assets/room_textures.h"
+#include "content/assets/ui_sprites.h"
 
 namespace {
 
@@ -77,7 +77,6 @@ inline Seam seam(const engine::Texture& t, bool columns) {
   return {lineDifference(t, columns, n - 1, 0), float(inside / double(n - 1))};
 }
 
-
 bool allTransparentOutside(const engine::Texture& t, float radius) {
   for (int j = 0; j < t.height(); ++j) {
     for (int i = 0; i < t.width(); ++i) {
@@ -111,7 +110,8 @@ TEST(AssetsPieces, CoinsHaveTheirColourAndVisibleEngravedRings) {
     EXPECT_TRUE(c.looksRight(face)) << c.name;
     // Each ring, read on the four compass points, stands out from the face between them.
     for (const float ring : content::kCoinRingRadii) {
-      for (const auto& [dx, dy] : {std::pair{1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}}) {
+      for (const auto& [dx, dy] :
+           {std::pair{1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}}) {
         const Pixel groove = unitPixel(t, dx * ring, dy * ring);
         EXPECT_GT(std::fabs(groove.luma() - face.luma()), 0.08f)
             << c.name << " ring " << ring << " at " << dx << ", " << dy;
@@ -245,7 +245,8 @@ TEST(AssetsUi, IconsAreDistinctWhiteGlyphsOnTransparent) {
       // other. Sound on and off share their speaker, so the bar is a few percent.
       double diff = 0.0;
       for (int j = 0; j < 64; ++j) {
-        for (int i = 0; i < 64; ++i) diff += std::fabs(pixel(icons[a], i, j).a - pixel(icons[b], i, j).a);
+        for (int i = 0; i < 64; ++i)
+          diff += std::fabs(pixel(icons[a], i, j).a - pixel(icons[b], i, j).a);
       }
       EXPECT_GT(diff / (64.0 * 64.0), 0.03) << a << " vs " << b;
     }
@@ -298,7 +299,8 @@ TEST(AssetsRoom, VignetteFloorIsLitInTheMiddleAndDarkAtTheEdges) {
   const engine::Texture t = content::makeFloorTexture(0);
   const float middle = unitPixel(t, 0.0f, 0.0f).luma();
   EXPECT_GT(middle, 0.12f);
-  for (const auto& [x, y] : {std::pair{-0.99f, -0.99f}, {0.99f, 0.99f}, {0.99f, 0.0f}, {0.0f, -0.99f}}) {
+  for (const auto& [x, y] :
+       {std::pair{-0.99f, -0.99f}, {0.99f, 0.99f}, {0.99f, 0.0f}, {0.0f, -0.99f}}) {
     EXPECT_LT(unitPixel(t, x, y).luma(), 0.5f * middle) << x << ", " << y;
   }
   // Rosewood is dark and red-brown, the plank floor a lighter warm brown.
@@ -335,7 +337,8 @@ TEST(AssetsDeterminism, EveryTextureIsTheSameByteForByteWhenMadeAgain) {
       {"gear", [] { return content::makeIcon(content::IconKind::Settings); }},
   };
   for (int k = 0; k < 3; ++k) {
-    cases.push_back({"coin " + std::to_string(k), [k] { return content::makeCoinTexture(content::CoinKind(k)); }});
+    cases.push_back({"coin " + std::to_string(k),
+                     [k] { return content::makeCoinTexture(content::CoinKind(k)); }});
     cases.push_back({"avatar " + std::to_string(k), [k] { return content::makeAvatar(k); }});
   }
   for (int k = 0; k < content::kStrikerSkinCount; ++k) {

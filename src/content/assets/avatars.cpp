@@ -1,10 +1,10 @@
 #include "content/assets/avatars.h"
 
-#include "content/assets/procedural.h"
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+
+#include "content/assets/procedural.h"
 
 namespace content {
 
@@ -124,9 +124,8 @@ void paintFeatures(Painter& p, const Face& f) {
   for (const float side : {-1.0f, 1.0f}) {
     const float ex = side * 0.16f;
     // Gently arched brows read as friendly; their inner ends never dip.
-    p.fill(-0.4f, -0.3f, 0.4f, 0.0f, brow, [=](float x, float y) {
-      return sdArc(x - ex, -(y + 0.03f), 0.14f, 0.5f, 0.02f);
-    });
+    p.fill(-0.4f, -0.3f, 0.4f, 0.0f, brow,
+           [=](float x, float y) { return sdArc(x - ex, -(y + 0.03f), 0.14f, 0.5f, 0.02f); });
     p.fill(-0.3f, -0.15f, 0.3f, 0.1f, ink,
            [=](float x, float y) { return sdEllipse(x, y, ex, -0.03f, 0.048f, 0.06f); });
     p.fill(-0.3f, -0.15f, 0.3f, 0.1f, hex(0xffffff),

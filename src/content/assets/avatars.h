@@ -1,8 +1,7 @@
 #pragma once
 // The players' portraits: friendly faces drawn from simple shapes.
 
-// image.h uses size_t unqualified without including its header.
-#include <cstddef>
+#include <cstddef>  // engine/core/image.h needs size_t but does not include it
 
 #include "engine/core/image.h"
 

@@ -1,13 +1,13 @@
 #include "content/assets/board_texture.h"
 
-#include "content/assets/procedural.h"
-
-#include <cassert>
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "content/assets/procedural.h"
 
 namespace content {
 
@@ -113,10 +113,22 @@ void shadeEdges(engine::Texture& texture) {
 // board coordinates, for side 0 .. 3 (near -z, far +z, left -x, right +x).
 void sidePoint(int side, float a, float d, float& x, float& z) {
   switch (side) {
-    case 0: x = a; z = -d; break;
-    case 1: x = -a; z = d; break;
-    case 2: x = -d; z = -a; break;
-    default: x = d; z = a; break;
+    case 0:
+      x = a;
+      z = -d;
+      break;
+    case 1:
+      x = -a;
+      z = d;
+      break;
+    case 2:
+      x = -d;
+      z = -a;
+      break;
+    default:
+      x = d;
+      z = a;
+      break;
   }
 }
 
@@ -175,9 +187,8 @@ void paintArrows(Painter& p) {
       const float rx = baseX + dz * headHalfWidth, rz = baseZ - dx * headHalfWidth;
       const float m = headLength + p.unitsPerPixel();
       p.fill(std::min(tipX, baseX) - m, std::min(tipZ, baseZ) - m, std::max(tipX, baseX) + m,
-             std::max(tipZ, baseZ) + m, kInk, [=](float x, float z) {
-               return sdTriangle(x, z, tipX, tipZ, lx, lz, rx, rz);
-             });
+             std::max(tipZ, baseZ) + m, kInk,
+             [=](float x, float z) { return sdTriangle(x, z, tipX, tipZ, lx, lz, rx, rz); });
     }
   }
 }

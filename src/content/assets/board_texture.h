@@ -2,8 +2,7 @@
 // The board's playing surface as one square texture: lacquered maple with the markings
 // and the four pocket holes drawn in, plus the numbers that place those markings.
 
-// image.h uses size_t unqualified without including its header.
-#include <cstddef>
+#include <cstddef>  // engine/core/image.h needs size_t but does not include it
 
 #include "engine/core/image.h"
 #include "engine/core/math.h"

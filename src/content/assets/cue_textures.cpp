@@ -1,8 +1,8 @@
-#include "content/assets/piece_textures.h"
-#include "content/assets/procedural.h"
-
 #include <cassert>
 #include <cmath>
+
+#include "content/assets/piece_textures.h"
+#include "content/assets/procedural.h"
 
 namespace content {
 
@@ -26,8 +26,11 @@ float span(float u, float u0, float u1) {
 class Grain {
  public:
   Grain(std::uint32_t seed, const Rgba& light, const Rgba& dark)
-      : warp_(64, 16, 4, 2, 2, seed), streaks_(256, 10, 3, seed + 1),
-        fibres_(512, 60, 1, seed + 2), light_(light), dark_(dark) {}
+      : warp_(64, 16, 4, 2, 2, seed),
+        streaks_(256, 10, 3, seed + 1),
+        fibres_(512, 60, 1, seed + 2),
+        light_(light),
+        dark_(dark) {}
   [[nodiscard]] Rgba at(float u, float v) const {
     const float t = 1.0f + v + 0.08f * warp_.at(u, v);
     const float tone = 0.45f + 0.3f * streaks_.at(t) + 0.12f * fibres_.at(t);
@@ -149,7 +152,8 @@ engine::Texture makeCueTexture(int index) {
   const auto maple = [] { return Grain(0xc0e0002U, hex(0xf1dcb0), hex(0xd5b07a)); };
   const auto walnut = [] { return Grain(0xc0e0003U, hex(0x6a3e22), hex(0x341b0d)); };
   switch (index) {
-    case 0: return paintCue([wood = ash()](float u, float v) { return plainAsh(wood, u, v); });
+    case 0:
+      return paintCue([wood = ash()](float u, float v) { return plainAsh(wood, u, v); });
     case 1:
       return paintCue([dark = walnut(), light = maple()](float u, float v) {
         return twoTone(dark, light, u, v);
@@ -160,8 +164,10 @@ engine::Texture makeCueTexture(int index) {
       return paintCue([brushed = NoiseGrid(256, 32, 4, 16, 2, 0xc0e0004U)](float u, float v) {
         return steel(brushed, u, v);
       });
-    case 4: return paintCue([](float u, float) { return midnightGold(u); });
-    default: return paintCue([](float u, float) { return bright(u); });
+    case 4:
+      return paintCue([](float u, float) { return midnightGold(u); });
+    default:
+      return paintCue([](float u, float) { return bright(u); });
   }
 }
 

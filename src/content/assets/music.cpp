@@ -1,13 +1,13 @@
 #include "content/assets/music.h"
 
-#include "content/assets/procedural.h"
-#include "content/assets/synth.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
 #include <vector>
+
+#include "content/assets/procedural.h"
+#include "content/assets/synth.h"
 
 namespace content {
 
@@ -66,8 +66,10 @@ class NoteBank {
  private:
   static std::vector<float> render(Voice voice, double f) {
     switch (voice) {
-      case Voice::Bass: return bass(f);
-      case Voice::Pluck: return struck(f, {{1.0, 1.0, 0.4}, {3.0, 0.12, 0.1}}, 1.1, 0.004);
+      case Voice::Bass:
+        return bass(f);
+      case Voice::Pluck:
+        return struck(f, {{1.0, 1.0, 0.4}, {3.0, 0.12, 0.1}}, 1.1, 0.004);
       case Voice::Marimba:
         // A bar's overtones sit near 4 and 10 times the fundamental and die quickly,
         // which gives the round "tock" at the start of each note.
@@ -79,8 +81,8 @@ class NoteBank {
   }
 
   // Partials given as (ratio to the fundamental, amplitude, decay seconds).
-  static std::vector<float> struck(double f, std::initializer_list<Mode> partials,
-                                   double seconds, double attack) {
+  static std::vector<float> struck(double f, std::initializer_list<Mode> partials, double seconds,
+                                   double attack) {
     std::vector<float> out(samplesAt(seconds));
     // Partials must stay well below half the rendering rate, or they fold back down.
     Mode modes[4];
@@ -139,19 +141,18 @@ struct MelodyNote {
 
 // Four-bar phrases over the four chords, all on the C major pentatonic scale.
 const std::vector<MelodyNote> kPhraseA = {
-    {0, 0, 76}, {0, 2, 79}, {0, 3, 81}, {0, 4, 79}, {0, 6, 76}, {1, 0, 76}, {1, 2, 74},
-    {1, 3, 72}, {1, 4, 69}, {1, 6, 72}, {2, 0, 69}, {2, 2, 72}, {2, 3, 74}, {2, 4, 76},
-    {2, 6, 79}, {3, 0, 74}, {3, 3, 72}, {3, 4, 74}};
+    {0, 0, 76}, {0, 2, 79}, {0, 3, 81}, {0, 4, 79}, {0, 6, 76}, {1, 0, 76},
+    {1, 2, 74}, {1, 3, 72}, {1, 4, 69}, {1, 6, 72}, {2, 0, 69}, {2, 2, 72},
+    {2, 3, 74}, {2, 4, 76}, {2, 6, 79}, {3, 0, 74}, {3, 3, 72}, {3, 4, 74}};
 const std::vector<MelodyNote> kPhraseA2 = {
-    {0, 0, 79}, {0, 2, 81}, {0, 3, 84}, {0, 4, 81}, {0, 6, 79}, {1, 0, 76}, {1, 2, 79},
-    {1, 4, 76}, {1, 5, 74}, {1, 6, 72}, {2, 0, 69}, {2, 1, 72}, {2, 2, 74}, {2, 4, 76},
-    {2, 6, 74}, {3, 0, 74}, {3, 2, 76}, {3, 4, 79}};
+    {0, 0, 79}, {0, 2, 81}, {0, 3, 84}, {0, 4, 81}, {0, 6, 79}, {1, 0, 76},
+    {1, 2, 79}, {1, 4, 76}, {1, 5, 74}, {1, 6, 72}, {2, 0, 69}, {2, 1, 72},
+    {2, 2, 74}, {2, 4, 76}, {2, 6, 74}, {3, 0, 74}, {3, 2, 76}, {3, 4, 79}};
 const std::vector<MelodyNote> kPhraseB = {
-    {0, 0, 84}, {0, 3, 81}, {0, 4, 79}, {1, 0, 76}, {1, 3, 79}, {1, 4, 81}, {2, 0, 84},
-    {2, 2, 86}, {2, 3, 84}, {2, 4, 81}, {2, 6, 79}, {3, 0, 81}, {3, 2, 79}, {3, 4, 76},
-    {3, 6, 74}};
-const std::vector<MelodyNote> kPhraseCoda = {
-    {0, 0, 76}, {0, 4, 79}, {1, 0, 72}, {1, 4, 76}, {2, 0, 69}, {2, 4, 72}, {3, 0, 74}};
+    {0, 0, 84}, {0, 3, 81}, {0, 4, 79}, {1, 0, 76}, {1, 3, 79}, {1, 4, 81}, {2, 0, 84}, {2, 2, 86},
+    {2, 3, 84}, {2, 4, 81}, {2, 6, 79}, {3, 0, 81}, {3, 2, 79}, {3, 4, 76}, {3, 6, 74}};
+const std::vector<MelodyNote> kPhraseCoda = {{0, 0, 76}, {0, 4, 79}, {1, 0, 72}, {1, 4, 76},
+                                             {2, 0, 69}, {2, 4, 72}, {3, 0, 74}};
 
 // A small, deterministic looseness in time and touch, so the parts do not sound
 // quantised: up to +-6 ms and +-15 % of the level.

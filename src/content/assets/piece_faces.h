@@ -1,10 +1,10 @@
 #pragma once
 // Drawing shared by the coin and striker faces (internal to the asset generators).
 
+#include <algorithm>
+
 #include "content/assets/piece_textures.h"
 #include "content/assets/procedural.h"
-
-#include <algorithm>
 
 namespace content::faces {
 

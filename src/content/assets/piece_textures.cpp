@@ -1,10 +1,10 @@
 #include "content/assets/piece_textures.h"
 
-#include "content/assets/piece_faces.h"
-#include "content/assets/procedural.h"
-
 #include <cassert>
 #include <cmath>
+
+#include "content/assets/piece_faces.h"
+#include "content/assets/procedural.h"
 
 namespace content {
 
@@ -29,16 +29,13 @@ engine::Texture makeCoinTexture(CoinKind kind) {
   struct Look {
     Rgba centre, rim, groove, highlight;
     std::uint32_t seed;
-    float grain;    // streaks across the face: ebony has them, ivory and lacquer barely
+    float grain;  // streaks across the face: ebony has them, ivory and lacquer barely
     float mottle;
   };
   static const Look kLooks[] = {
-      {hex(0xf4ead2), hex(0xe2d2ae), hex(0x8c7a5c, 0.85f), hex(0xfff8e8, 0.7f), 11, 0.015f,
-       0.03f},
-      {hex(0x2e2520), hex(0x1b1512), hex(0x050302, 0.9f), hex(0x6a5a50, 0.75f), 12, 0.08f,
-       0.03f},
-      {hex(0xcc2236), hex(0xa0141f), hex(0x4a0509, 0.85f), hex(0xf07080, 0.6f), 13, 0.01f,
-       0.04f},
+      {hex(0xf4ead2), hex(0xe2d2ae), hex(0x8c7a5c, 0.85f), hex(0xfff8e8, 0.7f), 11, 0.015f, 0.03f},
+      {hex(0x2e2520), hex(0x1b1512), hex(0x050302, 0.9f), hex(0x6a5a50, 0.75f), 12, 0.08f, 0.03f},
+      {hex(0xcc2236), hex(0xa0141f), hex(0x4a0509, 0.85f), hex(0xf07080, 0.6f), 13, 0.01f, 0.04f},
   };
   const Look& look = kLooks[static_cast<int>(kind)];
   const NoiseLine grain(256, 24, 2, look.seed);
@@ -49,7 +46,8 @@ engine::Texture makeCoinTexture(CoinKind kind) {
     return scale(c, 1.0f + look.grain * grain.at(v + 0.03f * mottle.at(u, v)) +
                         look.mottle * mottle.at(u, v));
   });
-  for (const float ring : kCoinRingRadii) faces::engraveRing(texture, ring, look.groove, look.highlight);
+  for (const float ring : kCoinRingRadii)
+    faces::engraveRing(texture, ring, look.groove, look.highlight);
   return texture;
 }
 

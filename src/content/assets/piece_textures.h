@@ -6,13 +6,11 @@
 // the rim colour carries on, opaque, so filtering at the rim never pulls in a colour
 // that is not on the piece.
 
-// image.h uses size_t unqualified without including its header.
-#include <cstddef>
+#include <array>
+#include <cstddef>  // engine/core/image.h needs size_t but does not include it
+#include <string_view>
 
 #include "engine/core/image.h"
-
-#include <array>
-#include <string_view>
 
 namespace content {
 

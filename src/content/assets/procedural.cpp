@@ -79,8 +79,8 @@ void NoiseGrid::addLayer(int featuresX, int featuresY, int octaves, std::uint32_
     for (int i = 0; i < cellsX_; ++i) {
       values_[std::size_t(j) * std::size_t(cellsX_) + std::size_t(i)] +=
           weight * fbm(float(i) * float(featuresX) / float(cellsX_),
-                       float(j) * float(featuresY) / float(cellsY_), octaves, featuresX,
-                       featuresY, seed);
+                       float(j) * float(featuresY) / float(cellsY_), octaves, featuresX, featuresY,
+                       seed);
     }
   }
 }
@@ -127,7 +127,8 @@ float sdSegment(float x, float y, float ax, float ay, float bx, float by, float 
 float sdRoundBox(float x, float y, float cx, float cy, float halfW, float halfH, float radius) {
   const float qx = std::fabs(x - cx) - halfW + radius;
   const float qy = std::fabs(y - cy) - halfH + radius;
-  const float outside = std::sqrt(std::max(qx, 0.0f) * std::max(qx, 0.0f) + std::max(qy, 0.0f) * std::max(qy, 0.0f));
+  const float outside =
+      std::sqrt(std::max(qx, 0.0f) * std::max(qx, 0.0f) + std::max(qy, 0.0f) * std::max(qy, 0.0f));
   return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
@@ -145,8 +146,8 @@ float sdTriangle(float x, float y, float ax, float ay, float bx, float by, float
     return qx * qx + qy * qy;
   };
   const float winding = (e0x * e2y - e0y * e2x) < 0.0f ? -1.0f : 1.0f;
-  const float d = std::min({edge(v0x, v0y, e0x, e0y), edge(v1x, v1y, e1x, e1y),
-                            edge(v2x, v2y, e2x, e2y)});
+  const float d =
+      std::min({edge(v0x, v0y, e0x, e0y), edge(v1x, v1y, e1x, e1y), edge(v2x, v2y, e2x, e2y)});
   const float s = std::min({winding * (v0x * e0y - v0y * e0x), winding * (v1x * e1y - v1y * e1x),
                             winding * (v2x * e2y - v2y * e2x)});
   return s < 0.0f ? std::sqrt(d) : -std::sqrt(d);
@@ -160,7 +161,8 @@ float sdLens(float x, float y, float halfLength, float halfWidth) {
   const float d = 0.5f * (sum - halfWidth);
   const float px = std::fabs(x);
   const float py = std::fabs(y);
-  if ((py - halfLength) * d > px * halfLength) return std::sqrt(px * px + (py - halfLength) * (py - halfLength));
+  if ((py - halfLength) * d > px * halfLength)
+    return std::sqrt(px * px + (py - halfLength) * (py - halfLength));
   return std::sqrt((px + d) * (px + d) + py * py) - r;
 }
 

@@ -6,16 +6,14 @@
 // Everything here is a pure function of its arguments, so a texture made twice is the
 // same byte for byte.
 
-// image.h uses size_t unqualified without including its header.
-#include <cstddef>
-
-#include "engine/core/image.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>  // engine/core/image.h needs size_t but does not include it
 #include <cstdint>
 #include <vector>
+
+#include "engine/core/image.h"
 
 namespace content::procedural {
 
@@ -65,8 +63,8 @@ namespace content::procedural {
 // features << (octaves - 1), or the finest octave is lost.
 class NoiseGrid {
  public:
-  NoiseGrid(int cellsX, int cellsY, int featuresX, int featuresY, int octaves,
-            std::uint32_t seed, float weight = 1.0f);
+  NoiseGrid(int cellsX, int cellsY, int featuresX, int featuresY, int octaves, std::uint32_t seed,
+            float weight = 1.0f);
   // Adds another fbm field, times weight, so one read returns the sum of both.
   void addLayer(int featuresX, int featuresY, int octaves, std::uint32_t seed, float weight);
   [[nodiscard]] float at(float u, float v) const {
@@ -168,8 +166,7 @@ inline constexpr std::array<float, 256> kDitherTile = [] {
   return std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r;
 }
 // A band of the given half-width centred on a circle of radius r.
-[[nodiscard]] inline float sdRing(float x, float y, float cx, float cy, float r,
-                                  float halfWidth) {
+[[nodiscard]] inline float sdRing(float x, float y, float cx, float cy, float r, float halfWidth) {
   return std::fabs(std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r) - halfWidth;
 }
 // An ellipse centred on (cx, cy) with radii rx, ry. Exact on the axes and close enough
@@ -184,8 +181,8 @@ inline constexpr std::array<float, 256> kDitherTile = [] {
 [[nodiscard]] float sdRoundBox(float x, float y, float cx, float cy, float halfW, float halfH,
                                float radius);
 // A filled triangle with corners a, b, c (any winding).
-[[nodiscard]] float sdTriangle(float x, float y, float ax, float ay, float bx, float by,
-                               float cx, float cy);
+[[nodiscard]] float sdTriangle(float x, float y, float ax, float ay, float bx, float by, float cx,
+                               float cy);
 // An arc of a circle of radius r centred at the origin, symmetric about +y (down on a
 // texture), spanning halfAngle radians either side of it, thickened by halfWidth with round
 // ends.
@@ -193,8 +190,8 @@ inline constexpr std::array<float, 256> kDitherTile = [] {
   const float s = std::sin(halfAngle);
   const float c = std::cos(halfAngle);
   const float px = std::fabs(x);
-  const float d = (c * px > s * y) ? lengthOf(px - s * r, y - c * r)
-                                   : std::fabs(lengthOf(px, y) - r);
+  const float d =
+      (c * px > s * y) ? lengthOf(px - s * r, y - c * r) : std::fabs(lengthOf(px, y) - r);
   return d - halfWidth;
 }
 // A pointed lens (two circular arcs) centred at the origin, long axis along +y, with the
@@ -293,8 +290,7 @@ class Painter {
   void blend(int i, int j, const Rgba& colour, float cover);
 
  private:
-  void pixelRange(float x0, float y0, float x1, float y1, int& i0, int& i1, int& j0,
-                  int& j1) const;
+  void pixelRange(float x0, float y0, float x1, float y1, int& i0, int& i1, int& j0, int& j1) const;
 
   std::uint8_t* pixels_;
   int width_;

@@ -1,10 +1,10 @@
 #include "content/assets/room_textures.h"
 
-#include "content/assets/procedural.h"
-
 #include <cassert>
 #include <cmath>
 #include <vector>
+
+#include "content/assets/procedural.h"
 
 namespace content {
 

@@ -1,8 +1,7 @@
 #pragma once
 // The wood of the frame and the surfaces of the room around the board.
 
-// image.h uses size_t unqualified without including its header.
-#include <cstddef>
+#include <cstddef>  // engine/core/image.h needs size_t but does not include it
 
 #include "engine/core/image.h"
 

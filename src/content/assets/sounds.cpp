@@ -1,9 +1,9 @@
 #include "content/assets/sounds.h"
 
+#include <cassert>
+
 #include "content/assets/procedural.h"
 #include "content/assets/synth.h"
-
-#include <cassert>
 
 namespace content {
 
@@ -22,8 +22,8 @@ SoundData finish(std::vector<float>& buffer, double fadeOutSeconds, float peak) 
 
 // Hard wood on hard wood: a handful of inharmonic modes ringing for a few milliseconds over
 // a very short bright tick of noise.
-SoundData woodClick(double seconds, double pitch, const std::vector<Mode>& modes,
-                    double tickAmount, double tickFrequency, std::uint32_t seed, float peak) {
+SoundData woodClick(double seconds, double pitch, const std::vector<Mode>& modes, double tickAmount,
+                    double tickFrequency, std::uint32_t seed, float peak) {
   std::vector<float> buffer(samplesFor(seconds));
   for (const Mode& m : modes) addMode(buffer, 0, m.frequency * pitch, m.amplitude, m.decaySeconds);
   addNoiseBurst(buffer, 0, Biquad::bandPass(tickFrequency * pitch, 0.9), Noise(seed), tickAmount,
@@ -32,35 +32,36 @@ SoundData woodClick(double seconds, double pitch, const std::vector<Mode>& modes
 }
 
 SoundData coinHit(double pitch, double seconds, std::uint32_t seed) {
-  return woodClick(seconds, pitch,
-                   {{2350, 1.0, 0.009}, {3920, 0.55, 0.006}, {5650, 0.3, 0.004},
-                    {7400, 0.15, 0.003}},
-                   2.2, 4200, seed, 0.5f);
+  return woodClick(
+      seconds, pitch,
+      {{2350, 1.0, 0.009}, {3920, 0.55, 0.006}, {5650, 0.3, 0.004}, {7400, 0.15, 0.003}}, 2.2, 4200,
+      seed, 0.5f);
 }
 
 SoundData strikerHit(double pitch, std::uint32_t seed) {
   // Bigger and harder than a coin: a lower body, longer ring, and a stronger flick.
   std::vector<float> buffer(samplesFor(0.07));
   addModes(buffer, 0,
-           {{1650 * pitch, 1.0, 0.02}, {2900 * pitch, 0.7, 0.012}, {4400 * pitch, 0.4, 0.007},
-            {6100 * pitch, 0.22, 0.004}, {330 * pitch, 0.6, 0.016}});
-  addNoiseBurst(buffer, 0, Biquad::highPass(2200 * pitch, 0.7), Noise(seed), 2.0, 0.0002,
-                0.0018);
+           {{1650 * pitch, 1.0, 0.02},
+            {2900 * pitch, 0.7, 0.012},
+            {4400 * pitch, 0.4, 0.007},
+            {6100 * pitch, 0.22, 0.004},
+            {330 * pitch, 0.6, 0.016}});
+  addNoiseBurst(buffer, 0, Biquad::highPass(2200 * pitch, 0.7), Noise(seed), 2.0, 0.0002, 0.0018);
   return finish(buffer, 0.01, 0.85f);
 }
 
 SoundData railHit() {
   // The striker meets the cushioned frame: mostly low body, the click well buried.
   std::vector<float> buffer(samplesFor(0.18));
-  const Mode modes[] = {{142, 1.0, 0.045}, {231, 0.7, 0.03}, {405, 0.45, 0.016},
-                        {1180, 0.12, 0.004}};
+  const Mode modes[] = {
+      {142, 1.0, 0.045}, {231, 0.7, 0.03}, {405, 0.45, 0.016}, {1180, 0.12, 0.004}};
   for (const Mode& m : modes) addMode(buffer, 0, m.frequency, m.amplitude, m.decaySeconds);
   addNoiseBurst(buffer, 0, Biquad::lowPass(900, 0.7), Noise(0x7a11), 2.0, 0.0008, 0.006);
   return finish(buffer, 0.03, 0.6f);
 }
 
-SoundData pocketDrop(double seconds, const std::vector<double>& rattleTimes,
-                     std::uint32_t seed) {
+SoundData pocketDrop(double seconds, const std::vector<double>& rattleTimes, std::uint32_t seed) {
   std::vector<float> buffer(samplesFor(seconds));
   // The coin catches the pocket's edge as it falls through...
   addModes(buffer, 0, {{520, 0.6, 0.01}, {1310, 0.25, 0.005}});
@@ -76,8 +77,8 @@ SoundData pocketDrop(double seconds, const std::vector<double>& rattleTimes,
     level *= 0.8;
   }
   // ...with the soft swish of the net under it all.
-  addNoiseBurst(buffer, samplesFor(0.02), Biquad::lowPass(700, 0.6), Noise(seed + 99), 0.25,
-                0.03, 0.06);
+  addNoiseBurst(buffer, samplesFor(0.02), Biquad::lowPass(700, 0.6), Noise(seed + 99), 0.25, 0.03,
+                0.06);
   return finish(buffer, 0.04, 0.45f);
 }
 
@@ -110,17 +111,24 @@ SoundData winChime() {
 
 SoundData makeSound(SoundKind kind) {
   switch (kind) {
-    case SoundKind::CoinHit1: return coinHit(1.0, 0.045, 0xc011);
-    case SoundKind::CoinHit2: return coinHit(1.14, 0.04, 0xc012);
-    case SoundKind::RailHit: return railHit();
+    case SoundKind::CoinHit1:
+      return coinHit(1.0, 0.045, 0xc011);
+    case SoundKind::CoinHit2:
+      return coinHit(1.14, 0.04, 0xc012);
+    case SoundKind::RailHit:
+      return railHit();
     case SoundKind::PocketDrop1:
       return pocketDrop(0.26, {0.045, 0.085, 0.118, 0.145, 0.166, 0.182}, 0xd001);
     case SoundKind::PocketDrop2:
       return pocketDrop(0.21, {0.035, 0.07, 0.098, 0.12, 0.136}, 0xd002);
-    case SoundKind::StrikerHit1: return strikerHit(1.0, 0x5711);
-    case SoundKind::StrikerHit2: return strikerHit(0.9, 0x5712);
-    case SoundKind::ButtonClick: return buttonClick();
-    case SoundKind::WinChime: return winChime();
+    case SoundKind::StrikerHit1:
+      return strikerHit(1.0, 0x5711);
+    case SoundKind::StrikerHit2:
+      return strikerHit(0.9, 0x5712);
+    case SoundKind::ButtonClick:
+      return buttonClick();
+    case SoundKind::WinChime:
+      return winChime();
   }
   assert(false && "unknown sound kind");
   return {};

@@ -1,9 +1,9 @@
+#include <cassert>
+#include <cmath>
+
 #include "content/assets/piece_faces.h"
 #include "content/assets/piece_textures.h"
 #include "content/assets/procedural.h"
-
-#include <cassert>
-#include <cmath>
 
 namespace content {
 
@@ -43,9 +43,8 @@ void paintRing(engine::Texture& t, float r, float halfWidth, const Rgba& colour)
 }
 
 engine::Texture ivory() {
-  engine::Texture t = faces::shadeFace([](float, float, float r) {
-    return lacquered(mix(hex(0xf7f0dc), hex(0xe6d9b8), r), r);
-  });
+  engine::Texture t = faces::shadeFace(
+      [](float, float, float r) { return lacquered(mix(hex(0xf7f0dc), hex(0xe6d9b8), r), r); });
   paintRing(t, 0.84f, 0.025f, hex(0x9c7b46));
   paintRing(t, 0.76f, 0.012f, hex(0x9c7b46));
   paintRing(t, 0.2f, 0.05f, hex(0xb08d52));
@@ -71,9 +70,8 @@ engine::Texture oceanRings() {
 }
 
 engine::Texture goldStar() {
-  engine::Texture t = faces::shadeFace([](float, float, float r) {
-    return lacquered(mix(hex(0x1b2a55), hex(0x101a38), r), r);
-  });
+  engine::Texture t = faces::shadeFace(
+      [](float, float, float r) { return lacquered(mix(hex(0x1b2a55), hex(0x101a38), r), r); });
   Painter p = unitPainter(t);
   p.fill(-0.8f, -0.8f, 0.8f, 0.8f, hex(0x8a6414),
          [](float x, float y) { return sdStar5(x, y, 0.66f, 0.5f) - 0.03f; });
@@ -111,9 +109,8 @@ engine::Texture walnut() {
 }
 
 engine::Texture jade() {
-  engine::Texture t = faces::shadeFace([](float, float, float r) {
-    return lacquered(mix(hex(0x2fa36b), hex(0x177a4a), r), r);
-  });
+  engine::Texture t = faces::shadeFace(
+      [](float, float, float r) { return lacquered(mix(hex(0x2fa36b), hex(0x177a4a), r), r); });
   paintRing(t, 0.62f, 0.05f, hex(0xe9c24a));
   return t;
 }
@@ -157,23 +154,33 @@ engine::Texture sunburst() {
 engine::Texture makeStrikerSkin(int index) {
   assert(index >= 0 && index < kStrikerSkinCount && "no such striker skin");
   switch (index) {
-    case 0: return ivory();
-    case 1: return solid(0xc8202e);
-    case 2: return oceanRings();
-    case 3: return goldStar();
-    case 4: return split();
-    case 5: return walnut();
-    case 6: return jade();
-    case 7: return target();
-    case 8: return quarters();
-    default: return sunburst();
+    case 0:
+      return ivory();
+    case 1:
+      return solid(0xc8202e);
+    case 2:
+      return oceanRings();
+    case 3:
+      return goldStar();
+    case 4:
+      return split();
+    case 5:
+      return walnut();
+    case 6:
+      return jade();
+    case 7:
+      return target();
+    case 8:
+      return quarters();
+    default:
+      return sunburst();
   }
 }
 
 std::string_view strikerSkinName(int index) {
   static constexpr std::string_view kNames[kStrikerSkinCount] = {
-      "Ivory", "Ruby", "Ocean Rings", "Gold Star", "Split", "Walnut", "Jade", "Target",
-      "Quarters", "Sunburst"};
+      "Ivory",  "Ruby", "Ocean Rings", "Gold Star", "Split",
+      "Walnut", "Jade", "Target",      "Quarters",  "Sunburst"};
   assert(index >= 0 && index < kStrikerSkinCount && "no such striker skin");
   return kNames[index];
 }

@@ -1,10 +1,10 @@
 #include "content/assets/synth.h"
 
-#include "content/assets/procedural.h"
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+
+#include "content/assets/procedural.h"
 
 namespace content::synth {
 
@@ -34,8 +34,7 @@ void addMode(std::vector<float>& out, std::size_t start, double frequency, doubl
   addModes(out, start, {{frequency, amplitude, decaySeconds}}, rate);
 }
 
-void addModes(std::vector<float>& out, std::size_t start, std::span<const Mode> modes,
-              int rate) {
+void addModes(std::vector<float>& out, std::size_t start, std::span<const Mode> modes, int rate) {
   if (start + 1 >= out.size()) return;
   // Up to four resonators advance side by side; unused ones are all zero and add nothing.
   // Each group runs until its longest-lived mode has died away, so the shorter ones run
@@ -64,9 +63,7 @@ void addModes(std::vector<float>& out, std::size_t start, std::span<const Mode> 
   }
 }
 
-float Noise::next() {
-  return procedural::hashSigned(index_++, 0x5011dU, seed_);
-}
+float Noise::next() { return procedural::hashSigned(index_++, 0x5011dU, seed_); }
 
 // The standard second-order designs: w is the corner or centre frequency in radians per
 // sample, alpha sets the resonance from q.
@@ -232,8 +229,7 @@ SoundData loopToPcmDoubled(const std::vector<float>& halfRateLoop, float peak) {
     std::int16_t block[16];
     for (std::size_t k = 0; k < 8; ++k) {
       block[2 * k] = quantise(x[i + k] * gain);
-      block[2 * k + 1] =
-          quantise(cubic(x[i + k - 1], x[i + k], x[i + k + 1], x[i + k + 2]) * gain);
+      block[2 * k + 1] = quantise(cubic(x[i + k - 1], x[i + k], x[i + k + 1], x[i + k + 2]) * gain);
     }
     std::copy(block, block + 16, out + 2 * i);
   }

@@ -2,13 +2,13 @@
 // Building blocks for the synthesised sounds and music: decaying sine modes, white noise,
 // simple filters, fades, and conversion to 16-bit PCM. Buffers are float, full scale 1.
 
-#include "content/assets/sounds.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <vector>
+
+#include "content/assets/sounds.h"
 
 namespace content::synth {
 
@@ -41,8 +41,8 @@ struct Mode {
 // in one pass, which is much faster than one pass each.
 void addModes(std::vector<float>& out, std::size_t start, std::span<const Mode> modes,
               int rate = kRate);
-inline void addModes(std::vector<float>& out, std::size_t start,
-                     std::initializer_list<Mode> modes, int rate = kRate) {
+inline void addModes(std::vector<float>& out, std::size_t start, std::initializer_list<Mode> modes,
+                     int rate = kRate) {
   addModes(out, start, std::span<const Mode>(modes.begin(), modes.size()), rate);
 }
 

@@ -1,10 +1,10 @@
 #include "content/assets/ui_sprites.h"
 
-#include "content/assets/procedural.h"
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+
+#include "content/assets/procedural.h"
 
 namespace content {
 
@@ -66,8 +66,8 @@ float sdIcon(IconKind kind, float x, float y) {
       return std::min(arc, head);
     }
     case IconKind::SoundOn:
-      return std::min({sdSpeaker(x - 0.1f, y), sdWave(x - 0.02f, y, 0.32f),
-                       sdWave(x - 0.02f, y, 0.6f)});
+      return std::min(
+          {sdSpeaker(x - 0.1f, y), sdWave(x - 0.02f, y, 0.32f), sdWave(x - 0.02f, y, 0.6f)});
     case IconKind::SoundOff:
       return std::min({sdSpeaker(x - 0.1f, y), sdSegment(x, y, 0.2f, -0.25f, 0.7f, 0.25f, 0.08f),
                        sdSegment(x, y, 0.2f, 0.25f, 0.7f, -0.25f, 0.08f)});

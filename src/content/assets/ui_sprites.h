@@ -3,8 +3,7 @@
 // square with a transparent background; the colour under transparent pixels is that of
 // the nearest edge, so filtering never leaves a dark fringe.
 
-// image.h uses size_t unqualified without including its header.
-#include <cstddef>
+#include <cstddef>  // engine/core/image.h needs size_t but does not include it
 
 #include "engine/core/image.h"
 
