@@ -35,7 +35,7 @@ void paintMaple(engine::Texture& texture) {
   // field for figure and lacquer variation. Tones index a small dithered palette. This
   // loop is most of the board's cost, so it does little more than three reads per pixel.
   const NoiseGrid warp(64, 64, 4, 4, 3, 0xb0a4d001U);
-  NoiseGrid tintGrid(128, 128, 2, 16, 3, 0xb0a4d002U, 0.05f);
+  NoiseGrid tintGrid(32, 128, 2, 16, 3, 0xb0a4d002U, 0.05f);
   tintGrid.addLayer(3, 3, 2, 0xb0a4d003U, 0.05f);
   constexpr int kProfileSamples = 16384;
   std::vector<float> profile(kProfileSamples);

@@ -86,6 +86,7 @@ void NoiseGrid::addLayer(int featuresX, int featuresY, int octaves, std::uint32_
 }
 
 void NoiseGrid::sampleRow(float u0, float du, float v, float* out, int count) const {
+  assert(u0 >= 0.0f && du > 0.0f);
   const float y = v * float(cellsY_);
   const int fy = floorToInt(y);
   const float ty = y - float(fy);
@@ -94,13 +95,29 @@ void NoiseGrid::sampleRow(float u0, float du, float v, float* out, int count) co
   float column[1024];
   assert(cellsX_ <= 1024 && "sampleRow supports grids up to 1024 cells wide");
   for (int i = 0; i < cellsX_; ++i) column[i] = row0[i] + (row1[i] - row0[i]) * ty;
-  assert(u0 >= 0.0f && du >= 0.0f);
-  for (int i = 0; i < count; ++i) {
-    const float x = (u0 + du * float(i)) * float(cellsX_);
+  // Walk the row a grid cell at a time: inside a cell the field is a straight line, so
+  // each run of pixels is a plain multiply-add with no per-pixel index work.
+  const float x0 = u0 * float(cellsX_);
+  const float dx = du * float(cellsX_);
+  int i = 0;
+  while (i < count) {
+    const float x = x0 + dx * float(i);
     const int fx = static_cast<int>(x);  // x is not negative, so this is floor
     const float a = column[fx & maskX_];
-    const float b = column[(fx + 1) & maskX_];
-    out[i] = a + (b - a) * (x - float(fx));
+    const float slope = column[(fx + 1) & maskX_] - a;
+    // Pixels left before the next cell edge; at least one, so the walk always advances.
+    // Being off by one at an edge is harmless: the line runs on to the edge value.
+    const int run =
+        std::min(count - i, std::max(1, static_cast<int>((float(fx + 1) - x) / dx) + 1));
+    const float start = x - float(fx);
+    float* line = out + i;
+    int r = 0;
+    // Blocks of eight fixed-length steps, which the compiler turns into vector code.
+    for (; r + 8 <= run; r += 8) {
+      for (int k = 0; k < 8; ++k) line[r + k] = a + slope * (start + dx * float(r + k));
+    }
+    for (; r < run; ++r) line[r] = a + slope * (start + dx * float(r));
+    i += run;
   }
 }
 
