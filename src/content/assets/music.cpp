@@ -220,32 +220,35 @@ std::vector<float> arpeggioBar(NoteBank& bank, const Chord& chord, std::uint32_t
 
 SoundData makeMenuMusic() {
   NoteBank bank;
-  std::vector<std::vector<float>> pads, arpeggios;
-  for (std::size_t c = 0; c < kChords.size(); ++c) {
-    pads.push_back(padBar(kChords[c]));
-    arpeggios.push_back(arpeggioBar(bank, kChords[c], std::uint32_t(c)));
+  // Pad, arpeggio and bass repeat every four bars, and the loop is a whole number of
+  // those, so the accompaniment is exactly periodic: one four-bar ring, mixed on its own
+  // circle, holds it, tails and all. The loop starts as copies of that ring.
+  constexpr std::size_t kBarsPerCycle = kChords.size();
+  std::vector<float> cycle(kBarsPerCycle * kSamplesPerBar, 0.0f);
+  for (std::size_t c = 0; c < kBarsPerCycle; ++c) {
+    const std::size_t barStart = c * kSamplesPerBar;
+    mixNote(cycle, barStart, padBar(kChords[c]), 1.0f);
+    mixNote(cycle, barStart, arpeggioBar(bank, kChords[c], std::uint32_t(c)), 1.0f);
+    mixNote(cycle, humanised(barStart, std::uint32_t(100 + c)),
+            bank.note(Voice::Bass, kChords[c].bass), 0.32f);
   }
-  std::vector<float> loop(kLoopSamples, 0.0f);
+  std::vector<float> loop;
+  loop.reserve(kLoopSamples);
+  for (int k = 0; k < kBars / int(kBarsPerCycle); ++k) {
+    loop.insert(loop.end(), cycle.begin(), cycle.end());
+  }
   std::uint32_t id = 1000;
-  for (int bar = 0; bar < kBars; ++bar) {
-    const int cycle = bar / 4;
-    const std::size_t chordIndex = std::size_t(bar % 4);
-    const Chord& chord = kChords[chordIndex];
-    const std::size_t barStart = std::size_t(bar) * kSamplesPerBar;
-    mixNote(loop, barStart, pads[chordIndex], 1.0f);
-    mixNote(loop, barStart, arpeggios[chordIndex], 1.0f);
-    mixNote(loop, humanised(barStart, ++id), bank.note(Voice::Bass, chord.bass), 0.32f);
-    if (cycle == 3) {
-      // The fullest phrase gets a second bass note, a fifth up, on beat three.
-      mixNote(loop, humanised(barStart + 2 * kSamplesPerBeat, ++id),
-              bank.note(Voice::Bass, chord.bass + 7), 0.2f);
-    }
+  // The fullest phrase (the fourth time round) gets a second bass note, a fifth up, on
+  // beat three of each bar.
+  for (std::size_t c = 0; c < kBarsPerCycle; ++c) {
+    const std::size_t beatThree = (3 * kBarsPerCycle + c) * kSamplesPerBar + 2 * kSamplesPerBeat;
+    mixNote(loop, humanised(beatThree, ++id), bank.note(Voice::Bass, kChords[c].bass + 7), 0.2f);
   }
   // The melody enters after the first four bars and thins out in the last four.
   const std::vector<MelodyNote>* phrases[] = {&kPhraseA, &kPhraseA2, &kPhraseB, &kPhraseCoda};
-  for (int cycle = 1; cycle < 5; ++cycle) {
-    const std::size_t phraseStart = std::size_t(cycle) * 4 * kSamplesPerBar;
-    for (const MelodyNote& m : *phrases[cycle - 1]) {
+  for (int round = 1; round < 5; ++round) {
+    const std::size_t phraseStart = std::size_t(round) * kBarsPerCycle * kSamplesPerBar;
+    for (const MelodyNote& m : *phrases[round - 1]) {
       const std::size_t at = phraseStart + std::size_t(m.bar) * kSamplesPerBar +
                              std::size_t(m.eighth) * kSamplesPerEighth;
       const float gain = (m.eighth % 2 == 0 ? 0.2f : 0.15f) * touch(++id);

@@ -22,20 +22,15 @@ SoundData finish(std::vector<float>& buffer, double fadeOutSeconds, float peak) 
 
 // Hard wood on hard wood: a handful of inharmonic modes ringing for a few milliseconds over
 // a very short bright tick of noise.
-SoundData woodClick(double seconds, double pitch, const std::vector<Mode>& modes, double tickAmount,
-                    double tickFrequency, std::uint32_t seed, float peak) {
-  std::vector<float> buffer(samplesFor(seconds));
-  for (const Mode& m : modes) addMode(buffer, 0, m.frequency * pitch, m.amplitude, m.decaySeconds);
-  addNoiseBurst(buffer, 0, Biquad::bandPass(tickFrequency * pitch, 0.9), Noise(seed), tickAmount,
-                0.0002, 0.0012);
-  return finish(buffer, 0.008, peak);
-}
-
 SoundData coinHit(double pitch, double seconds, std::uint32_t seed) {
-  return woodClick(
-      seconds, pitch,
-      {{2350, 1.0, 0.009}, {3920, 0.55, 0.006}, {5650, 0.3, 0.004}, {7400, 0.15, 0.003}}, 2.2, 4200,
-      seed, 0.5f);
+  std::vector<float> buffer(samplesFor(seconds));
+  addModes(buffer, 0,
+           {{2350 * pitch, 1.0, 0.009},
+            {3920 * pitch, 0.55, 0.006},
+            {5650 * pitch, 0.3, 0.004},
+            {7400 * pitch, 0.15, 0.003}});
+  addNoiseBurst(buffer, 0, Biquad::bandPass(4200 * pitch, 0.9), Noise(seed), 2.2, 0.0002, 0.0012);
+  return finish(buffer, 0.008, 0.5f);
 }
 
 SoundData strikerHit(double pitch, std::uint32_t seed) {
@@ -54,9 +49,8 @@ SoundData strikerHit(double pitch, std::uint32_t seed) {
 SoundData railHit() {
   // The striker meets the cushioned frame: mostly low body, the click well buried.
   std::vector<float> buffer(samplesFor(0.18));
-  const Mode modes[] = {
-      {142, 1.0, 0.045}, {231, 0.7, 0.03}, {405, 0.45, 0.016}, {1180, 0.12, 0.004}};
-  for (const Mode& m : modes) addMode(buffer, 0, m.frequency, m.amplitude, m.decaySeconds);
+  addModes(buffer, 0,
+           {{142, 1.0, 0.045}, {231, 0.7, 0.03}, {405, 0.45, 0.016}, {1180, 0.12, 0.004}});
   addNoiseBurst(buffer, 0, Biquad::lowPass(900, 0.7), Noise(0x7a11), 2.0, 0.0008, 0.006);
   return finish(buffer, 0.03, 0.6f);
 }
@@ -99,10 +93,11 @@ SoundData winChime() {
     const std::size_t at = samplesFor(0.13 * k);
     const double ring = k == 2 ? 0.7 : 0.4;
     const double f = notes[k];
-    addMode(buffer, at, f, 1.0, ring);
-    addMode(buffer, at, f * 2.0, 0.35, ring * 0.5);
-    addMode(buffer, at, f * 3.01, 0.14, ring * 0.3);
-    addMode(buffer, at, f * 4.2, 0.06, ring * 0.2);
+    addModes(buffer, at,
+             {{f, 1.0, ring},
+              {f * 2.0, 0.35, ring * 0.5},
+              {f * 3.01, 0.14, ring * 0.3},
+              {f * 4.2, 0.06, ring * 0.2}});
   }
   return finish(buffer, 0.2, 0.7f);
 }

@@ -34,31 +34,51 @@ void addMode(std::vector<float>& out, std::size_t start, double frequency, doubl
   addModes(out, start, {{frequency, amplitude, decaySeconds}}, rate);
 }
 
+namespace {
+
+// Lanes resonators advancing side by side (unused ones all zero, adding nothing). The
+// group runs until its longest-lived mode has died away, so shorter ones run on a little
+// past their own end, adding values already below 1e-5 of their amplitude.
+template <std::size_t Lanes>
+void addModeGroup(std::vector<float>& out, std::size_t start, std::span<const Mode> modes,
+                  int rate) {
+  double c[Lanes] = {}, r2[Lanes] = {}, y1[Lanes] = {}, y2[Lanes] = {};
+  std::size_t end = start + 1;
+  for (std::size_t k = 0; k < Lanes && k < modes.size(); ++k) {
+    const Resonator g = makeResonator(start, out.size(), modes[k], rate);
+    c[k] = g.c;
+    r2[k] = g.r2;
+    y1[k] = g.y1;
+    end = std::max(end, g.end);
+  }
+  for (std::size_t n = start + 1; n < end; ++n) {
+    double sum = 0.0;
+    for (std::size_t k = 0; k < Lanes; ++k) {
+      sum += y1[k];
+      const double y = c[k] * y1[k] - r2[k] * y2[k];
+      y2[k] = y1[k];
+      y1[k] = y;
+    }
+    out[n] += float(sum);
+  }
+}
+
+}  // namespace
+
 void addModes(std::vector<float>& out, std::size_t start, std::span<const Mode> modes, int rate) {
   if (start + 1 >= out.size()) return;
-  // Up to four resonators advance side by side; unused ones are all zero and add nothing.
-  // Each group runs until its longest-lived mode has died away, so the shorter ones run
-  // on a little past their own end, adding values already below 1e-5 of their amplitude.
-  constexpr std::size_t kLanes = 4;
-  for (std::size_t first = 0; first < modes.size(); first += kLanes) {
-    double c[kLanes] = {}, r2[kLanes] = {}, y1[kLanes] = {}, y2[kLanes] = {};
-    std::size_t end = start + 1;
-    for (std::size_t k = 0; k < kLanes && first + k < modes.size(); ++k) {
-      const Resonator g = makeResonator(start, out.size(), modes[first + k], rate);
-      c[k] = g.c;
-      r2[k] = g.r2;
-      y1[k] = g.y1;
-      end = std::max(end, g.end);
-    }
-    for (std::size_t n = start + 1; n < end; ++n) {
-      double sum = 0.0;
-      for (std::size_t k = 0; k < kLanes; ++k) {
-        sum += y1[k];
-        const double y = c[k] * y1[k] - r2[k] * y2[k];
-        y2[k] = y1[k];
-        y1[k] = y;
-      }
-      out[n] += float(sum);
+  // Up to four at a time: enough independent work per sample to keep the processor busy,
+  // without the waste of empty lanes for a lone mode.
+  while (!modes.empty()) {
+    if (modes.size() >= 3) {
+      addModeGroup<4>(out, start, modes.first(std::min<std::size_t>(4, modes.size())), rate);
+      modes = modes.subspan(std::min<std::size_t>(4, modes.size()));
+    } else if (modes.size() == 2) {
+      addModeGroup<2>(out, start, modes, rate);
+      modes = {};
+    } else {
+      addModeGroup<1>(out, start, modes, rate);
+      modes = {};
     }
   }
 }
