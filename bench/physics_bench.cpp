@@ -10,30 +10,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/allocation_counter.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 
 // Bullet's allocator hook, as LinearMath/btAlignedAllocator.h declares it (Bullet's headers
 // are private to the engine's target).
 void btAlignedAllocSetCustom(void* (*allocFunc)(std::size_t), void (*freeFunc)(void*));
 
-// Every heap allocation of the program, ours through operator new and Bullet's through its
-// own allocator hook, so the benchmark can show that a step in steady state makes none.
-namespace {
-std::int64_t gAllocations = 0;
-}
-
-// Out of line, so the compiler does not pair the malloc inside with deletes it inlines.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
+// Every heap allocation of a step, ours through operator new and Bullet's through its own
+// allocator hook, so the benchmark can show that a step in steady state makes none.
 namespace {
 
 using namespace engine;
@@ -68,7 +56,7 @@ class Lcg {
 };
 
 void* countedAlloc(std::size_t size) {
-  ++gAllocations;
+  testing_support::recordAllocation();
   return std::malloc(size);
 }
 void countedFree(void* p) { std::free(p); }
@@ -114,12 +102,16 @@ void StepTwentySpheresAmongRails(benchmark::State& state) {
 
   events = 0;
   std::int64_t substeps = 0;
-  const std::int64_t allocationsBefore = gAllocations;
-  for (auto _ : state) {
-    world.step(kStep);
-    substeps += world.lastSubstepCount();
+  long allocations = 0;
+  {
+    testing_support::AllocationCounter counter;
+    for (auto _ : state) {
+      world.step(kStep);
+      substeps += world.lastSubstepCount();
+    }
+    allocations = counter.count();
   }
-  state.counters["allocations"] = benchmark::Counter(double(gAllocations - allocationsBefore),
+  state.counters["allocations"] = benchmark::Counter(double(allocations),
                                                      benchmark::Counter::kAvgIterations);
   state.counters["substeps"] =
       benchmark::Counter(double(substeps), benchmark::Counter::kAvgIterations);

@@ -49,4 +49,8 @@ AllocationCounter::AllocationCounter() {
 AllocationCounter::~AllocationCounter() { gCounting.store(false); }
 long AllocationCounter::count() const { return gAllocations.load(); }
 
+void recordAllocation() {
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+}
+
 }  // namespace testing_support

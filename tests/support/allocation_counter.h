@@ -14,4 +14,8 @@ class AllocationCounter {
   [[nodiscard]] long count() const;
 };
 
+// Counts one allocation made outside operator new (a library's own allocator hook), if a
+// counter is alive.
+void recordAllocation();
+
 }  // namespace testing_support

@@ -2,6 +2,7 @@
 // Pixels made by the game's own code (sprites, board textures). The renderer uploads a
 // texture the first time it is drawn and again whenever its version changes.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace engine {
 class Texture {
  public:
   Texture() = default;
-  Texture(int width, int height) : width_(width), height_(height), rgba_(size_t(width) * height * 4) {}
+  Texture(int width, int height) : width_(width), height_(height), rgba_(std::size_t(width) * height * 4) {}
 
   [[nodiscard]] int width() const { return width_; }
   [[nodiscard]] int height() const { return height_; }
@@ -21,7 +22,7 @@ class Texture {
     return rgba_;
   }
   void setPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    std::uint8_t* p = &rgba_[(size_t(y) * width_ + x) * 4];
+    std::uint8_t* p = &rgba_[(std::size_t(y) * width_ + x) * 4];
     p[0] = r;
     p[1] = g;
     p[2] = b;

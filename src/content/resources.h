@@ -1,0 +1,30 @@
+#pragma once
+// Everything the scene points at without owning: meshes, textures and sprites. Items are
+// kept in deques so their addresses stay valid as more are added; the library lives
+// longer than the engine whose scene uses it.
+
+#include "engine/core/image.h"
+#include "engine/render/mesh.h"
+
+#include <deque>
+#include <utility>
+
+namespace content {
+
+class Resources {
+ public:
+  const engine::Mesh& add(engine::Mesh mesh) { return meshes_.emplace_back(std::move(mesh)); }
+  const engine::Texture& add(engine::Texture texture) {
+    return textures_.emplace_back(std::move(texture));
+  }
+  const engine::Sprite& sprite(const engine::Texture& texture) {
+    return sprites_.emplace_back(engine::Sprite{&texture});
+  }
+
+ private:
+  std::deque<engine::Mesh> meshes_;
+  std::deque<engine::Texture> textures_;
+  std::deque<engine::Sprite> sprites_;
+};
+
+}  // namespace content

@@ -1,0 +1,527 @@
+#pragma once
+// The game's one controller. It lives on the striker object "gola" and holds the whole
+// state of the game: the match, the menus, the settings, the statistics, the camera and
+// the computer opponent. Its fields are grouped by the subsystem that owns them; its
+// member functions are defined in the subsystem folders (match/, shot/, opponent/, ui/,
+// save/), so each file stays small.
+//
+// Process-wide values (turn, at-rest flag, statistics, sound flag, current screen, frame
+// timing) are static members and keep their values for the life of the process.
+
+#include "game/game_types.h"
+
+#include "engine/app/engine.h"
+#include "engine/core/math.h"
+#include "engine/physics/raycast_hit.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class Button;
+class Camera;
+class CanvasGroup;
+class Collider;
+class Image;
+class InputField;
+class MeshRenderer;
+class RectTransform;
+class Rigidbody;
+class Slider;
+class Text;
+class Toggle;
+struct Sprite;
+}  // namespace engine
+
+namespace game {
+
+class notificationScript;
+class messageBoxScript;
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+class mainScript final : public engine::Behaviour {
+ public:
+  // --- Enumerations (values fixed; stored in saved data and reported in the dump) ---
+  enum GAME_MODE : std::int32_t { CLASSIC = 0, CHALLENGES = 1, TIME_TRIAL = 2, PRACTICE = 3 };
+  enum MODE_TYPE : std::int32_t { SINGLE_PLAYER = 0, TWO_PLAYER = 1, SOLO = 2 };
+  enum QUEEN_STATE : std::int32_t { ON_BOARD = 0, WAIT_COVER = 1, POTTED_BY_P1 = 2, POTTED_BY_P2 = 3 };
+  enum BALLS : std::int32_t { WHITE = 0, BLACK = 1 };
+  enum CONTROLS : std::int32_t { SET_POWER = 0, POWER_FLICK = 1, DRAG_CUE = 2 };
+  enum GUIDE_TYPE : std::int32_t { NO = 0, MED = 1, FULL = 2, LONG = 3 };
+  enum CAMERA_MODE : std::int32_t { MAIN_MENU = 0, NORMAL = 1 };
+
+  // --- Named constants ---------------------------------------------------------------
+  static constexpr int TOTAL_BALLS_COUNT = 19;
+  static constexpr int TOTAL_HOLES_COUNT = 4;
+  static constexpr int TOTAL_CHALLENGE_LEVELS = 30;
+  static constexpr int TIME_TRIAL_TOTAL_TIME = 240;
+  static constexpr float BALL_STANDING_VEL = 0.1f;
+  static constexpr float BALLS_DEFAULT_Y_POS = 3.6f;
+  static constexpr float sCastRadiusSm = 0.48f;
+  static constexpr float sCastRadiusStriker = 0.69f;
+  static constexpr float strikerVerticalAnimTopVal = 0.8f;
+  static constexpr int totalCueCount = 6;
+  static constexpr float screenRefWidth = 480.0f;
+  static constexpr float touchDeviderPlatformWise = 22.0f;
+  static constexpr float CAMERA_Y_MIN = 35.0f;
+  static constexpr float CAMERA_Y_MAX = 70.0f;
+  static constexpr float CAMERA_DISTANCE_MIN = 10.0f;
+  static constexpr float CAMERA_DISTANCE_MAX = 35.0f;
+  static constexpr int kScreenCount = 19;
+
+  mainScript();
+  ~mainScript() override;
+
+  // Engine hooks: the start-up routine, the frame routine, the physics-step routine and
+  // the striker's contacts.
+  void start() override;
+  void update() override;
+  void fixedUpdate() override;
+  void onTriggerEnter(const engine::TriggerEvent& event) override;
+  void onTriggerExit(const engine::TriggerEvent& event) override;
+  void onCollisionEnter(const engine::CollisionEvent& event) override;
+
+  // Process-wide values back to their first-use defaults, as in a new process. Tests that
+  // build several games in one process call it between games.
+  static void resetProcessWideState();
+
+  // ================================================================================
+  // Match state (match/)
+  // ================================================================================
+  static inline mainScript* instance = nullptr;
+  static inline TURN currentTurn = PLAYER_1;
+  static inline bool ballIsStanding = false;
+
+  GAME_MODE gameMode = CLASSIC;
+  MODE_TYPE modeType = SINGLE_PLAYER;
+  int aiDifficulty = 1;
+  std::array<std::string, 2> playerNames{};
+  const std::array<std::string, 3> avatarNames{"Adam", "Kali", "Player"};
+  std::array<BALLS, 2> ballsAssignment{WHITE, BLACK};
+  std::array<int, 2> ballsPottedArray{0, 0};
+  int ballsPottedCount = 0;
+  int strikeCount = 0;
+  QUEEN_STATE curQueenState = ON_BOARD;
+  bool ballPottedInThisTurn = true;
+  bool cueBallPotted = false;
+  bool firstBallTouched = false;
+  bool collidedWithSide = false;
+  bool turnSwitchedJustNowCheck = false;
+  int gameWinner = 0;
+  bool tossDone = false;
+  bool bGamePaused = false;
+  bool bGameOver = false;
+  bool scheduleGameCompleteAfterNotif = false;
+  int curChallengeLevel = 0;
+  bool bChallengeWon = false;
+  int practiceCurRackNum = 0;
+  int ttCurrentTime = 0;
+  int ttGameStartTime = 0;
+  float ttScoreMultiplier = 1.0f;
+  int ttBackToBackPots = 0;
+  int ttCurrentRackNum = 0;
+  int scoreValue = 0;
+  int ballToBePlaced = 0;
+  int coinsComingIndexAnim = 0;
+  const Vector3 CUEBALL_START_POS{0.0f, 3.6f, -9.5f};
+
+  // Pieces, indexed by piece index 0 .. 18 (0 .. 8 white, 9 .. 17 black, 18 the queen).
+  std::array<GameObject*, TOTAL_BALLS_COUNT> ballsArray{};
+  std::array<engine::Rigidbody*, TOTAL_BALLS_COUNT> ballsRigidbodyArray{};
+  std::array<GameObject*, TOTAL_BALLS_COUNT> ballsInnerMeshArray{};
+  std::array<Vector3, TOTAL_BALLS_COUNT> ballPositions{};
+  std::array<const engine::Sprite*, 4> guiBallsTex{};
+  std::array<Vector3, TOTAL_HOLES_COUNT> holesTriggerPos{};
+
+  // The striker: its own transform, body, collider, model and effects player.
+  GameObject* cueBallObj = nullptr;
+  engine::Rigidbody* cueBallRigidbody = nullptr;
+  engine::Collider* cueBallCollider = nullptr;
+  GameObject* cueBallMeshObj = nullptr;
+  GameObject* cueBallMeshTrans = nullptr;
+  GameObject* strikerParentTrans = nullptr;
+  std::array<GameObject*, 10> strikerInGameMeshesArray{};
+
+  // Scene objects found at start.
+  GameObject* ballsParentTrans = nullptr;
+  GameObject* rackRotateTouchTriggerObj = nullptr;
+  GameObject* roomObj0 = nullptr;
+  GameObject* roomObj1 = nullptr;
+  GameObject* boundingBoxObj = nullptr;
+
+  // Layer masks of the scene (bit i = layer i).
+  std::uint32_t ballsLayerMask = 0;
+  std::uint32_t ballLineLayerMask = 0;
+  std::uint32_t tableSideLayerMask = 0;
+  std::uint32_t golaTouchTriggerLayerMask = 0;
+  std::uint32_t rackRotateTouchTriggerLayer = 0;
+  std::uint32_t boundingBoxLayerMask = 0;
+  std::uint32_t cueLayerMask = 0;
+
+  // Frame timing on real time (menus and everything that runs during a pause).
+  static inline float dtTimeAtLastFrame = 0.0f;
+  static inline float dtTimeAtCurrentFrame = 0.0f;
+  static inline float deltaTimeCustom = 0.0f;
+
+  // Statistics and the time-trial best score (saved, see save/).
+  static inline int startupCounter = 0;
+  static inline int totalGamesWonSinglePlayer = 0;
+  static inline int totalBallsPocketed = 0;
+  static inline int totalTimePlayed = 0;
+  static inline std::string totalTimeFormated;
+  static inline int totalGamesPlayed = 0;
+  static inline int ttBestScore = 0;
+  static inline std::string pauseStatsText;
+
+  // Settings that are process-wide.
+  static inline bool soundEnabled = true;
+  static inline bool roomEnabled = true;
+  static inline float powderAmountVal = 0.0f;
+
+  // Sound players and clips.
+  static inline engine::AudioSource* audioComponent = nullptr;
+  static inline GameObject* railHitAudioTransform = nullptr;
+  static inline engine::AudioSource* railHitAudioComponent = nullptr;
+  static inline std::array<const engine::AudioClip*, 2> ballsHitSound{};
+  static inline const engine::AudioClip* railHitSound = nullptr;
+  const engine::AudioClip* buttonClickSound = nullptr;
+  std::array<const engine::AudioClip*, 2> cueballHitSounds{};
+  std::array<const engine::AudioClip*, 2> ballPocketSounds{};
+  const engine::AudioClip* gameWinSound = nullptr;
+  engine::AudioSource* musicAudioSource = nullptr;
+
+  // ================================================================================
+  // Screens and menus (ui/)
+  // ================================================================================
+  static inline std::string curScreen = "MainMenu";
+  static inline bool bAnimateGui = true;
+  static inline float btnAnimValue = 1.0f;
+  static inline float gameNamePos = 1.0f;
+
+  std::map<std::string, int, std::less<>> screensNameArray;
+  std::array<GameObject*, kScreenCount> screensObjArray{};
+  static constexpr std::array<std::string_view, kScreenCount> screensNameStringsArray{
+      "MainMenu",   "ModeTypeSelect", "EnterName", "EnterNameSolo", "SelectChallenge",
+      "SelectAvatar", "SelectStriker", "SelectCue", "About",        "Settings",
+      "SelectControl", "Stats",        "InGame",    "Pause",         "GameOver",
+      "GameOverSolo", "MessageBox",    "Help",      "Rules"};
+  std::string prevScreen = "MainMenu";
+  std::string screenToGoAfterMenuAnim = "null";
+  std::string whatToDoAfterMenuAnim;
+  float btnAnimTarget = 0.0f;
+  float btnAnimVel = 0.0f;
+  float btnAnimCompleteCheckVal = 0.0f;
+  float gameNameTargetPos = 0.0f;
+  float gameNameVel = 0.0f;
+  float screenMul = 1.0f;
+  Vector2 canvasSize{0.0f};
+  bool iPadDevice = false;
+
+  // Message box, notification banner and bottom blinking text.
+  GameObject* notificationObj = nullptr;
+  notificationScript* notificationComp = nullptr;
+  GameObject* bottomBlinkingTextObj = nullptr;
+  engine::Text* bottomBlinkingTextText = nullptr;
+  bool scheduleAiModeBasedCallAfterNotif = false;
+
+  // UI references found at start.
+  GameObject* Fade = nullptr;
+  GameObject* okBtnObj = nullptr;
+  engine::RectTransform* okBtnParentRectTrans = nullptr;
+  engine::RectTransform* leftSideBtnsParentRectTrans = nullptr;
+  GameObject* powerValDisplayObj = nullptr;
+  engine::Text* powerValDisplayText = nullptr;
+  engine::RectTransform* powerMetersParentRectTrans = nullptr;
+  GameObject* powerMeterSetPowerObj = nullptr;
+  engine::Slider* setPowerSliderObj = nullptr;
+  engine::Image* setPowerFillImgComp = nullptr;
+  GameObject* guiBallDisplayObj = nullptr;
+  engine::Image* guiBallDisplayImg = nullptr;
+  engine::Text* guiScoreDisplayText = nullptr;
+  engine::Text* guiScoreMultiplierText = nullptr;
+  engine::Text* guiRightSideText = nullptr;
+  engine::Text* guiRightSideTitleText = nullptr;
+  std::array<engine::Image*, 6> ttBallsDisplayImgs{};
+  GameObject* cameraRenderTextureUIObj = nullptr;
+
+  // Setup screens.
+  std::array<const engine::Sprite*, 3> avatarTexArray{};
+  std::array<engine::Image*, 3> SelectAvatars{};
+  static inline std::array<int, 2> chosenAvatar{0, 0};
+  int avatarPlayerToChoose = 0;
+  engine::Text* selectAvatarTitleText = nullptr;
+  std::array<engine::InputField*, 2> enterNamePlayerTexts{};
+  std::array<engine::Image*, 2> enterNameAvatars{};
+  engine::InputField* enterSoloNamePlayerText = nullptr;
+  engine::Image* enterSoloNameAvatarImg = nullptr;
+  engine::Text* enterSoloNameTitle = nullptr;
+  GameObject* enterNameBottomGroupParent = nullptr;
+  GameObject* enterNameSkillGroup = nullptr;
+  std::array<GameObject*, 3> AiBtns{};
+  GameObject* aiLevelSelectedObjTrans = nullptr;
+  std::array<GameObject*, 10> strikerEnterNameMeshesArray{};
+  std::array<GameObject*, 10> strikerEnterNameSoloMeshesArray{};
+  std::array<GameObject*, 10> selectStrikerBtnObjsTrans{};
+  std::array<GameObject*, 10> selectStrikerMeshTrans{};
+  GameObject* selectStrikerSelectedObjTrans = nullptr;
+  std::array<GameObject*, TOTAL_CHALLENGE_LEVELS> chalSelLevelBtnsArray{};
+  GameObject* chalSelLevelBtnsParentTrans = nullptr;
+  engine::RectTransform* chalSelLevelBtnsParentRectTrans = nullptr;
+  GameObject* indivisualControlBtnObj = nullptr;
+  bool cameFromEnterNameToSettings = false;
+
+  // Result screens.
+  std::array<GameObject*, 2> gmOverAvatarObjs{};
+  std::array<engine::Text*, 2> gmOverNameTexts{};
+  GameObject* gmOverWinnerParentTrans = nullptr;
+  engine::Text* gmOverRackText = nullptr;
+  engine::Text* gmOverSoloScoreText = nullptr;
+  engine::Text* gmOverSoloScoreBestText = nullptr;
+  GameObject* gmOverSoloScoreParticleObj = nullptr;
+  GameObject* gmOverSoloPlayAgainBtn = nullptr;
+  GameObject* gmOverSoloNextLevelBtn = nullptr;
+
+  // Settings, rules, pause.
+  engine::Image* settingsGuideImg = nullptr;
+  engine::Text* settingsGuideText = nullptr;
+  engine::Slider* settingsSensitivitySlider = nullptr;
+  engine::Slider* settingsPowderAmountSlider = nullptr;
+  engine::Slider* settingsMusicSlider = nullptr;
+  GameObject* rulesSelectedTabArrowTrans = nullptr;
+  std::array<GameObject*, 3> rulesGroupaArray{};
+  std::array<GameObject*, 3> rulesTabBtnsTransArray{};
+  const std::array<std::string, 4> guideNames{"NO GUIDE", "TYPE 1", "TYPE 2", "TYPE 3"};
+  std::array<const engine::Sprite*, 4> guideSelectionTex{};
+  const std::array<std::string, 3> controlNames{"SET POWER", "POWER FLICK", "HIT WITH CUE"};
+  std::array<const engine::Sprite*, 3> controlsTexArray{};
+
+  // ================================================================================
+  // Selections and settings (save/)
+  // ================================================================================
+  std::array<CONTROLS, 2> controlMode{SET_POWER, SET_POWER};
+  std::array<HAND_MODE, 2> handMode{Right, Right};
+  int selectedTable = 0;
+  int selectedPattern = 0;
+  std::array<int, 2> selectedCue{5, 4};
+  int selectedStriker = 0;
+  int cuePlayerToChoose = 0;
+  float sensitivityValue = 1.0f;
+  GUIDE_TYPE guideType = MED;
+  bool userSelControlDone = false;
+  int timeAlreadySaved = 0;
+
+  // ================================================================================
+  // Shot control and camera (shot/)
+  // ================================================================================
+  CAMERA_MODE cameraMode = NORMAL;
+  CAMERA_MODE cameraPrevMode = NORMAL;
+  float camDistance = 15.0f;
+  float camParentRotValueY = 45.0f;
+  float camParentRotTargetY = 50.0f;
+  float camParentRotVelY = 0.0f;
+  engine::Quaternion camParentRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool camCanRotate = true;
+  bool camEasingActive = false;
+  float cameraAnimSpeed = 0.0f;
+  engine::Color camNormalAmbientColor{0.654902f, 0.654902f, 0.654902f, 1.0f};
+  engine::Matrix4 perspective{1.0f};
+  Vector3 camLocalPosVel{0.0f};
+  Vector3 camLocalRotVel{0.0f};
+  Vector3 camParentPosVel{0.0f};
+  engine::Camera* mainCamera = nullptr;
+  GameObject* cameraObjTransform = nullptr;
+  GameObject* camParentObjMainMenuTransform = nullptr;
+  GameObject* camParentObjInGame = nullptr;
+  GameObject* camParentObjInGameTransform = nullptr;
+  GameObject* cameraTopParentTransform = nullptr;
+  GameObject* cameraAiParentTransform = nullptr;
+  GameObject* cameraFreeViewParentObjTransform = nullptr;
+
+  // Touch aiming.
+  float touchSpeed = 0.0f;
+  Vector2 touchDataMove{0.0f};
+  Vector2 touchDataZoom0{0.0f};
+  Vector2 touchDataZoom1{0.0f};
+  Vector2 inputValues{0.0f};
+  Vector2 inputToRotValue{0.0f, 50.0f};
+  Vector2 inputToRotTarget{0.0f, 50.0f};
+  Vector2 inputToRotVel{0.0f};
+  float cueRotValueX = 0.0f;
+  float cueRotValueY = 0.0f;
+  float cueRotTargetY = 0.0f;
+  float cueRotVelY = 0.0f;
+  float cueDistance = 0.0f;
+  bool bRotatingRack = false;
+
+  // Power controls.
+  float strikePowerVal = 0.0f;
+  bool settingPowerNow = false;
+  float controlPowerFlickSliderVal = 0.0f;
+  float controlDragSliderVal = 0.0f;
+  Vector2 controlDragTapStartPos{0.0f};
+  bool controlDragDone = true;
+  float controlDragShotStartTime = 0.0f;
+
+  // The strike.
+  float velocityOnHit = 0.0f;
+  Vector3 aimColRingPosOnHit{0.0f};
+  GameObject* firstTargetBallToHit = nullptr;
+  float angleOnHit = 0.0f;
+  bool checkFixedUpdateBallTouch = false;
+  float cueBallToAimColRingDistanceOnHit = 0.0f;
+  Vector3 cueBallPosOnHit{0.0f};
+  Vector3 lastTargetVector{0.0f};
+  Vector3 cueBallReboundVector{0.0f};
+  const std::array<int, 4> breakForce8BallArray{9, 12, 14, 15};
+  const std::array<int, 4>* breakForceArray = nullptr;
+  Vector3 cueSetPosAnimVel{0.0f};
+  Vector3 cueSetPosRotAnimVel{0.0f};
+  GameObject* cueParentObjTransform = nullptr;
+  GameObject* cueObjectTransform = nullptr;
+  GameObject* cueGroupTransform = nullptr;
+  GameObject* cueSetPosTransform = nullptr;
+  GameObject* cueSetPosHoldingParentTrans = nullptr;
+  GameObject* cueSetPosHoldingRotatorTrans = nullptr;
+  std::array<GameObject*, totalCueCount> cuesObjArray{};
+
+  // Aiming guide.
+  GameObject* guideMainLineTransform = nullptr;
+  engine::MeshRenderer* guideMainLineRenderer = nullptr;
+  GameObject* guideColRingTransform = nullptr;
+  engine::MeshRenderer* guideColRingRenderer = nullptr;
+  GameObject* guideDirStrikerTrans = nullptr;
+  GameObject* guideDirStrikerScalerTrans = nullptr;
+  GameObject* guideDirStrikerMesh = nullptr;
+  GameObject* guideDirTargetTrans = nullptr;
+  GameObject* guideDirTargetScalerTrans = nullptr;
+  GameObject* guideDirTargetMesh = nullptr;
+  engine::MeshRenderer* guideDirTargetRenderer = nullptr;
+  GameObject* guideFullLineTransform = nullptr;
+  engine::RaycastHit lineHit{};
+  Vector3 guideColRingPosVec{0.0f};
+  Vector3 guideReflectDirVec{0.0f};
+  float guideTempAngle = 0.0f;
+
+  // ================================================================================
+  // Striker placement and the computer opponent (opponent/)
+  // ================================================================================
+  bool bBallInHand = false;
+  bool strikerPlaceble = true;
+  float strikerVerticalAnimTarget = 0.0f;
+  float strikerVerticalAnimVel = 0.0f;
+  Vector3 cueBallMeshAnimVel{0.0f};
+  GameObject* golaErrorObj = nullptr;
+  GameObject* golaErrorTrans = nullptr;
+  float golaErrorScaleVal = 0.0f;
+  GameObject* ballInHandIndicatorObj = nullptr;
+  GameObject* ballInHandIndicatorTrans = nullptr;
+
+  bool aiPlaying = false;
+  float aiCueAnimValue = 0.0f;
+  float aiHitForce = 0.0f;
+  float aiTurningSpeed = 0.0f;
+  int aiBallNum = 0;
+  bool aisaHoleIsOnLeft = true;
+  Vector3 aisaTargetToHoleDir{0.0f};
+  int aisaTargetHole = 0;
+  std::array<float, TOTAL_HOLES_COUNT> aiAllPossibleHoleAngles{};
+  std::array<int, TOTAL_BALLS_COUNT> aiBestPossibleHoleNumPerBall{};
+  std::array<float, TOTAL_BALLS_COUNT> aiBestPossibleHoleAnglePerBall{};
+  float aiReboundTurningStartCueX = 0.0f;
+  bool aiReboundTargetFound = false;
+  int aiBallsPottedInThisTurn = 0;
+
+  // ================================================================================
+  // Operations
+  // ================================================================================
+
+  // Start-up (match/startup.cpp).
+  void findGameObjects();
+  void registerOperations();
+  [[nodiscard]] static int getRandomOneOrMinusOne();
+
+  // Frame routine and rest detection (match/frame_loop.cpp).
+  void timeTrialClock(bool& endFrame);
+  void restDetection();
+
+  // Hooks filled in by the Parts built later; each does what exists so far.
+  void onBallStand();
+  void activateBalls(bool val);
+  void gameStartAfterToss();
+  void gameCompleteEvent();
+  void pauseGameFunction();
+  void pauseUnpauseGame();
+  void quitToMainMenu();
+  void startNewGame();
+  void startGame();
+  void doToss();
+  void soloModesNextRack();
+  void showPowerMeter(bool val);
+  void toggleSelectedCue(bool val);
+  void showGuideWithType(GUIDE_TYPE val);
+  void cameraSwitchMode(CAMERA_MODE val);
+  void switchControls();
+  void aiModeBasedCall();
+  void goToSettings();
+  void activateSelectedRoom();
+  void setMenuMusicVol(float val);
+  void setupSettings();
+  void findUIObjectsAndComponents();
+  [[nodiscard]] std::string formatInGameTime(int curTime) const;
+
+  // Screen navigation (ui/screen_navigation.cpp).
+  void setupMenuSystem();
+  void updateMenuSystem();
+  void switchScreen(std::string_view targetScreen);
+  void switchToPrevScreen();
+  void doThisAfterAnim(std::string_view action);
+  void gameNameIn();
+  void gameNameOut();
+  void backButtonFunctions();
+  void playButtonClickSound();
+
+  // Message box, notifications, bottom blinking text (ui/message_box.cpp, ui/notifications.cpp).
+  void messageBoxOk(std::string_view msg, std::string_view callback1);
+  void messageBoxCancelYes(std::string_view msg, std::string_view callback1,
+                           std::string_view callback2, const std::array<std::string, 2>& btnsText);
+  void messageBoxOnYes();
+  void messageBoxOnCancel();
+  void askResetStats();
+  void askRestartGame();
+  void askQuitGame();
+  void askResetGame();
+  void callbackRestart();
+  void callbackQuit();
+  void callbackCloseGame();
+  void showNotification(std::string_view msg, float timeout);
+  void onNotificationComplete();
+  void showBottomBlinkingText(std::string_view val);
+  void hideBottomBlinkingText();
+
+  // Sound (match/sound.cpp).
+  void playSoundFX(const engine::AudioClip* clip, float vol);
+
+  // Saved data (save/saved_data.cpp).
+  void loadSavedData();
+  void savePlayersData();
+  void saveSelectedCue();
+  void saveTotalTime();
+  void saveTotalBalls();
+  void saveSettings();
+  [[nodiscard]] static std::string formatTime(int curTime);
+  void callbackResetStats();
+  void callbackResetGame();
+
+  // The game's engine: the one the striker's scene belongs to.
+  [[nodiscard]] engine::Engine& eng() const { return engine(); }
+  [[nodiscard]] engine::Store& store() const { return engine().store(); }
+};
+
+}  // namespace game
