@@ -1,8 +1,6 @@
 // Offscreen frames drawn by the real renderer on the real GL driver, checked pixel by pixel.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,22 +24,6 @@
 
 namespace engine {
 namespace {
-
-// Mesa's driver keeps some allocations for the life of the process, reachable from its own
-// globals, and is unloaded when the display closes; from then on the leak sanitizer can no
-// longer see what refers to them and reports them as ours. Keeping the driver mapped until
-// the process exits keeps them reachable, with no need to silence any report.
-void pinGlDriver() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, std::size_t, void*) {
-        const char* name = info->dlpi_name;
-        if (name != nullptr && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium"))) {
-          (void)dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        }
-        return 0;
-      },
-      nullptr);
-}
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
@@ -104,7 +86,6 @@ class RenderGl : public ::testing::Test {
     }
     window_ = w.window.release();
     renderer_ = r.renderer.release();
-    pinGlDriver();
   }
 
   static void TearDownTestSuite() {
