@@ -136,7 +136,7 @@ Mesh frameMesh() {
 
 Mesh pocketNetMesh() {
   constexpr int kSegments = 32;
-  constexpr float kAroundRepeats = 10.0f;
+  constexpr float kAroundRepeats = 14.0f;
   const float depth = layout::kSurfaceY - layout::kNetFloorTopY;
   const float top = layout::kPocketRadius;
   // The bag narrows as it hangs.
@@ -152,7 +152,7 @@ Mesh pocketNetMesh() {
                     inward,
                     {kAroundRepeats * float(k) / float(kSegments), v}};
     };
-    const float v = depth / 0.9f;
+    const float v = depth / 0.6f;
     const Vertex a = at(i, top, 0.0f, 0.0f);
     const Vertex b = at(i + 1, top, 0.0f, 0.0f);
     const Vertex c = at(i + 1, bottom, -depth, v);
@@ -188,7 +188,7 @@ engine::Texture makeNetTexture() {
       const auto channel = [&](float ground, float bright) {
         return std::uint8_t(std::lround(ground + (bright - ground) * c));
       };
-      texture.setPixel(x, y, channel(6, 58), channel(5, 52), channel(4, 46), 255);
+      texture.setPixel(x, y, channel(5, 34), channel(4, 30), channel(3, 26), 255);
     }
   }
   return texture;

@@ -35,7 +35,7 @@ Material shadowMaterial(Resources& res) {
   m.texture = &res.add(makeShadowTexture());
   m.unlit = true;
   m.transparent = true;
-  m.baseColor = Color(0.0f, 0.0f, 0.0f, 0.6f);
+  m.baseColor = Color(0.0f, 0.0f, 0.0f, 0.85f);
   return m;
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/assets/room_textures.h"
 #include "content/board/board_layout.h"
+#include "content/board/mesh_building.h"
 #include "engine/app/engine.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -19,6 +20,8 @@ using engine::Vector3;
 
 namespace {
 
+constexpr Vector3 kUp{0.0f, 1.0f, 0.0f};
+
 // The soft shadow the board casts on what it lies on: black, opaque inside a square of
 // `inner` (a fraction of the half-size), fading to nothing at the texture's edge.
 engine::Texture makeSoftSquareShadow(int size, float inner) {
@@ -35,6 +38,37 @@ engine::Texture makeSoftSquareShadow(int size, float inner) {
     }
   }
   return texture;
+}
+
+// A square floor of the given size facing +y, mapped once like meshes::plane, whose vertex
+// colours darken it to black at its edges: laid over nothing, it fades into the dark.
+engine::Mesh fadingFloorMesh(float size) {
+  constexpr int kCells = 24;
+  engine::Mesh mesh;
+  const float half = size * 0.5f;
+  for (int j = 0; j <= kCells; ++j) {
+    for (int i = 0; i <= kCells; ++i) {
+      const float u = float(i) / kCells;
+      const float v = float(j) / kCells;
+      const float x = (u - 0.5f) * size;
+      const float z = (0.5f - v) * size;
+      mesh.positions.emplace_back(x, 0.0f, z);
+      mesh.normals.emplace_back(0.0f, 1.0f, 0.0f);
+      mesh.uvs.emplace_back(u, v);
+      const float edge = std::max(std::abs(x), std::abs(z)) / half;
+      const float t = std::clamp((edge - 0.55f) / 0.45f, 0.0f, 1.0f);
+      const float shade = 1.0f - t * t * (3.0f - 2.0f * t);
+      mesh.colors.emplace_back(shade, shade, shade, 1.0f);
+    }
+  }
+  const auto at = [](int i, int j) { return std::uint32_t(j * (kCells + 1) + i); };
+  for (int j = 0; j < kCells; ++j) {
+    for (int i = 0; i < kCells; ++i) {
+      meshing::addTriangle(mesh, at(i, j), at(i + 1, j), at(i + 1, j + 1), kUp);
+      meshing::addTriangle(mesh, at(i, j), at(i + 1, j + 1), at(i, j + 1), kUp);
+    }
+  }
+  return mesh;
 }
 
 Material matte(const engine::Texture& texture, float specular, float shininess) {
@@ -71,7 +105,8 @@ RoomObjects buildRooms(engine::Engine& engine, Resources& res) {
   light.addComponent<engine::Light>(Color(1.0f, 0.92f, 0.8f), 1.0f);
   out.light = &light;
   engine.renderSettings().ambient = Color(0.4f, 0.36f, 0.32f);
-  engine.renderSettings().clearColor = Color(0.04f, 0.032f, 0.028f);
+  // Where room 0's floor has faded out.
+  engine.renderSettings().clearColor = Color(0.0f, 0.0f, 0.0f);
 
   const float bodyBottom = layout::kBodyBottomY;
   const float shadowSize = 2.0f * (layout::kFrameOuter + 3.0f);
@@ -87,7 +122,7 @@ RoomObjects buildRooms(engine::Engine& engine, Resources& res) {
   GameObject& room0 = scene.createObject("room0");
   out.room0 = &room0;
   addPart(scene, room0, "floor", {0.0f, bodyBottom - 0.01f, 0.0f},
-          res.add(engine::meshes::plane(150.0f, 150.0f)),
+          res.add(fadingFloorMesh(170.0f)),
           matte(res.add(makeFloorTexture(0)), 0.04f, 8.0f));
   addBoardShadow(scene, room0, bodyBottom - 0.01f, shadowQuad, shadow);
 
@@ -107,9 +142,11 @@ RoomObjects buildRooms(engine::Engine& engine, Resources& res) {
           res.add(engine::meshes::plane(kFloorSize, kFloorSize)), planks);
 
   const engine::Texture& rosewood = res.add(makeRosewoodTexture());
-  Material tableWood = matte(rosewood, 0.25f, 30.0f);
-  // A lighter, warmer wood than the frame, so the board stands out on it.
-  tableWood.baseColor = Color(1.0f, 0.78f, 0.62f);
+  Material tableWood = matte(rosewood, 0.22f, 30.0f);
+  // A browner, duller wood than the frame, so the board stands out on it; the grain is
+  // tiled at about the frame's scale.
+  tableWood.baseColor = Color(0.82f, 0.66f, 0.52f);
+  tableWood.uvScale = {2.0f * kTopHalf / 8.0f, 2.0f * kTopHalf / 2.0f};
   addPart(scene, room1, "tableTop", {0.0f, bodyBottom - kTopThickness * 0.5f, 0.0f},
           res.add(engine::meshes::box({2.0f * kTopHalf, kTopThickness, 2.0f * kTopHalf})),
           tableWood);
