@@ -48,18 +48,23 @@ inline constexpr int kPocketCount = 4;
 // (12, 12) lies 1.56 from the centre, well clear.
 inline constexpr float kPieceMouthRadius = 0.45f;
 inline constexpr float kStrikerMouthRadius = 0.2f;
-// Under the hole: the well that a dropped piece falls into. Its volumes stay below the
-// resting striker's underside (3.6 - 0.69 = 2.91), so nothing on the surface touches them.
-// A piece released at the mouth passes the sound trigger one physics step before it
-// reaches the drop trigger, so its sound is never dropped with it.
-inline constexpr float kWellHalfSize = 1.5f;
+// Under the hole: the well that a dropped piece falls into. A released piece keeps most of
+// its pull sideways while it sinks, and may glance off the rails below the surface, so the
+// well's volumes reach far under the board towards its middle, and into the frame on the
+// corner side. They stay below the resting striker's underside (3.6 - 0.69 = 2.91), so
+// nothing on the surface touches them. Nothing stands in the well but the rails: a wall
+// there would be met at its top edge by a piece still sinking and throw it up. A piece
+// released at the mouth passes the sound trigger one physics step before it reaches the
+// drop trigger, so its sound is never dropped with it.
+inline constexpr float kWellReachInwards = 4.5f;
+inline constexpr float kWellReachOutwards = 1.5f;
 inline constexpr float kSoundTriggerTopY = 2.85f;
 inline constexpr float kDropTriggerTopY = 2.45f;
 inline constexpr float kDropTriggerBottomY = 0.9f;
+// The floor a dropped striker comes to rest on; the game stops the striker in the drop
+// trigger, wherever it is, so the floor reaches a striker's width further in.
 inline constexpr float kNetFloorTopY = 0.8f;
 inline constexpr float kNetFloorBottomY = 0.4f;
-// The pocket's side walls under the surface, facing the board.
-inline constexpr float kWellWallTopY = 2.8f;
 
 // Baselines: the outer line of each side on z = -9.5 (player 1) and 9.5 (player 2); the
 // striker may be placed with x within +-8.4.

@@ -50,7 +50,6 @@ std::array<PocketObjects, 4> buildPockets(engine::Engine& engine, Resources& res
   netMaterial.doubleSided = true;
 
   const float h = layout::kHalfSize;
-  const float well = layout::kWellHalfSize;
   const float railBottom = layout::kRailColliderBottomY;
   const float railTop = layout::kRailColliderTopY;
   std::array<PocketObjects, 4> out{};
@@ -67,38 +66,30 @@ std::array<PocketObjects, 4> buildPockets(engine::Engine& engine, Resources& res
     po.mouth = &addMouth(scene, pocket, "mouth", layout::kPieceMouthRadius, false);
     po.strikerMouth = &addMouth(scene, pocket, "strikerMouth", layout::kStrikerMouthRadius, true);
 
-    // The well: both triggers span it from the board side to beyond the rails, so wherever
-    // a released piece tumbles it passes through them; the rails' colliders close it on
-    // the corner side, two walls on the board side.
-    const auto across = [&](float lo, float hi, float y0, float y1) {
-      return std::pair{Vector3(c.x - sx * lo, y0, c.z - sz * lo),
-                       Vector3(c.x + sx * hi, y1, c.z + sz * hi)};
+    // The well, spanning from far under the board to beyond the rails' faces.
+    const auto across = [&](float inwards, float outwards, float y0, float y1) {
+      return std::pair{Vector3(c.x - sx * inwards, y0, c.z - sz * inwards),
+                       Vector3(c.x + sx * outwards, y1, c.z + sz * outwards)};
     };
+    const float inwards = layout::kWellReachInwards;
+    const float outwards = layout::kWellReachOutwards;
     {
-      const auto [lo, hi] =
-          across(well, well, layout::kDropTriggerTopY, layout::kSoundTriggerTopY);
+      const auto [lo, hi] = across(inwards, outwards, layout::kDropTriggerTopY, layout::kSoundTriggerTopY);
       GameObject& o = addBox(scene, pocket, "holesSoundTrigger", lo, hi, layers::kPockets, true);
       o.addComponent<game::holesTrigger>().onlyForSound = true;
       po.soundTrigger = &o;
     }
     {
-      const auto [lo, hi] =
-          across(well, well, layout::kDropTriggerBottomY, layout::kDropTriggerTopY);
+      const auto [lo, hi] = across(inwards, outwards, layout::kDropTriggerBottomY, layout::kDropTriggerTopY);
       GameObject& o = addBox(scene, pocket, "holesTrigger", lo, hi, layers::kPockets, true);
       o.addComponent<game::holesTrigger>().onlyForSound = false;
       po.dropTrigger = &o;
     }
-    const float toRail = h - layout::kPocketCentre;
     {
-      const auto [lo, hi] =
-          across(well, toRail, layout::kNetFloorBottomY, layout::kNetFloorTopY);
+      const auto [lo, hi] = across(inwards + 2.0f * layout::kStrikerRadius, h - layout::kPocketCentre,
+                                   layout::kNetFloorBottomY, layout::kNetFloorTopY);
       po.floor = &addBox(scene, pocket, "netFloor", lo, hi, layers::kPockets, false);
     }
-    const float wall = 0.2f;
-    addBox(scene, pocket, "wellWallX", {c.x - sx * (well + wall), railBottom, c.z - sz * (well + wall)},
-           {c.x - sx * well, layout::kWellWallTopY, c.z + sz * toRail}, layers::kPockets, false);
-    addBox(scene, pocket, "wellWallZ", {c.x - sx * (well + wall), railBottom, c.z - sz * (well + wall)},
-           {c.x + sx * toRail, layout::kWellWallTopY, c.z - sz * well}, layers::kPockets, false);
 
     // The rims: the last stretch of each rail of the corner, flush with the rail's face.
     const float rimStart = layout::kRimStart;

@@ -24,7 +24,7 @@ struct PocketObjects {
   // "holesTrigger", both under the surface.
   engine::GameObject* soundTrigger = nullptr;
   engine::GameObject* dropTrigger = nullptr;
-  // The visible net and the solid floor a dropped striker comes to rest on.
+  // The visible net, and the solid floor under the well a dropped striker comes to rest on.
   engine::GameObject* net = nullptr;
   engine::GameObject* floor = nullptr;
   // The rims ("colHoleTag") on the two rails of the pocket's corner.
