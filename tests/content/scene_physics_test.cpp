@@ -2,6 +2,12 @@
 // find through its masks, that pieces on every challenge spot rest clear of pockets and
 // rims, and that a piece or the striker taken by a pocket's mouth drops into its well.
 
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
 #include "content/board/board_layout.h"
 #include "content/resources.h"
 #include "content/scene/game_scene.h"
@@ -11,12 +17,6 @@
 #include "engine/render/camera.h"
 #include "engine/scene/contact_events.h"
 #include "game/match/pocket_components.h"
-
-#include <gtest/gtest.h>
-
-#include <array>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -73,8 +73,8 @@ class ContactRecorder final : public engine::Behaviour {
 TEST_F(ScenePhysics, TouchAreasBoundsAndCueMeetNothingElseEverythingMeets) {
   const int apart[] = {layers::kStrikerTouch, layers::kRackTouch, layers::kBoundingBox,
                        layers::kCue};
-  const int meeting[] = {layers::kDefault, layers::kPieces, layers::kStriker,
-                         layers::kRails, layers::kPocketRims, layers::kPockets};
+  const int meeting[] = {layers::kDefault, layers::kPieces,     layers::kStriker,
+                         layers::kRails,   layers::kPocketRims, layers::kPockets};
   for (const int a : apart) {
     for (int b = 0; b < 32; ++b) EXPECT_FALSE(physics().layersCollide(a, b)) << a << " " << b;
   }
@@ -82,8 +82,10 @@ TEST_F(ScenePhysics, TouchAreasBoundsAndCueMeetNothingElseEverythingMeets) {
     for (const int b : meeting) EXPECT_TRUE(physics().layersCollide(a, b)) << a << " " << b;
   }
   const auto& striker = *at("gola").getComponent<engine::Collider>();
-  EXPECT_TRUE(physics().isIgnoringCollision(striker, *at("boundingBox").getComponent<engine::Collider>()));
-  EXPECT_TRUE(physics().isIgnoringCollision(striker, *at("cueParent/cueObj").getComponent<engine::Collider>()));
+  EXPECT_TRUE(
+      physics().isIgnoringCollision(striker, *at("boundingBox").getComponent<engine::Collider>()));
+  EXPECT_TRUE(physics().isIgnoringCollision(
+      striker, *at("cueParent/cueObj").getComponent<engine::Collider>()));
 }
 
 TEST_F(ScenePhysics, TheGamesCastsFindPiecesSidesAndRimsThroughTheirMasks) {
@@ -100,30 +102,75 @@ TEST_F(ScenePhysics, TheGamesCastsFindPiecesSidesAndRimsThroughTheirMasks) {
     float distance;  // < 0: only more than -distance
   };
   const Case cases[] = {
-      {"the aim up the board meets the rack", striker, {0, 0, 1}, 0.69f,
-       layers::ballLineLayerMask, "ballTag", -5.0f},
-      {"the aim down the board meets the near side", striker, {0, 0, -1}, 0.69f,
-       layers::ballLineLayerMask, "colSideTag", 14.0f - 9.5f - 0.69f},
-      {"the cue's pitch cast meets the side behind", striker, {0, 0, -1}, 0.11f,
-       layers::ballLineLayerMask, "colSideTag", 14.0f - 9.5f - 0.11f},
-      {"the full line runs to the far side", striker, {0, 0, 1}, 0.0f,
-       layers::tableSideLayerMask, "colSideTag", 14.0f + 9.5f},
-      {"a side's inner face stands at x = 14", {0, y, 0}, {1, 0, 0}, 0.0f,
-       layers::tableSideLayerMask, "colSideTag", 14.0f},
-      {"a side's inner face stands at x = -14", {0, y, 5}, {-1, 0, 0}, 0.0f,
-       layers::tableSideLayerMask, "colSideTag", 14.0f},
-      {"a path into a corner meets its rim", {0, y, 0}, toCorner, 0.0f,
-       layers::tableSideLayerMask, "colHoleTag", 14.0f * std::sqrt(2.0f)},
-      {"a path along a rail meets the rim near the pocket", {0, y, 13.5f}, {1, 0, 0}, 0.48f,
-       layers::tableSideLayerMask, "colHoleTag", -11.0f},
-      {"the guide into a corner still finds a side", {4, y, 4}, toCorner, 0.69f,
-       layers::ballLineLayerMask, "colSideTag", -11.0f},
+      {"the aim up the board meets the rack",
+       striker,
+       {0, 0, 1},
+       0.69f,
+       layers::ballLineLayerMask,
+       "ballTag",
+       -5.0f},
+      {"the aim down the board meets the near side",
+       striker,
+       {0, 0, -1},
+       0.69f,
+       layers::ballLineLayerMask,
+       "colSideTag",
+       14.0f - 9.5f - 0.69f},
+      {"the cue's pitch cast meets the side behind",
+       striker,
+       {0, 0, -1},
+       0.11f,
+       layers::ballLineLayerMask,
+       "colSideTag",
+       14.0f - 9.5f - 0.11f},
+      {"the full line runs to the far side",
+       striker,
+       {0, 0, 1},
+       0.0f,
+       layers::tableSideLayerMask,
+       "colSideTag",
+       14.0f + 9.5f},
+      {"a side's inner face stands at x = 14",
+       {0, y, 0},
+       {1, 0, 0},
+       0.0f,
+       layers::tableSideLayerMask,
+       "colSideTag",
+       14.0f},
+      {"a side's inner face stands at x = -14",
+       {0, y, 5},
+       {-1, 0, 0},
+       0.0f,
+       layers::tableSideLayerMask,
+       "colSideTag",
+       14.0f},
+      {"a path into a corner meets its rim",
+       {0, y, 0},
+       toCorner,
+       0.0f,
+       layers::tableSideLayerMask,
+       "colHoleTag",
+       14.0f * std::sqrt(2.0f)},
+      {"a path along a rail meets the rim near the pocket",
+       {0, y, 13.5f},
+       {1, 0, 0},
+       0.48f,
+       layers::tableSideLayerMask,
+       "colHoleTag",
+       -11.0f},
+      {"the guide into a corner still finds a side",
+       {4, y, 4},
+       toCorner,
+       0.69f,
+       layers::ballLineLayerMask,
+       "colSideTag",
+       -11.0f},
   };
   for (const Case& c : cases) {
     RaycastHit hit;
-    const bool found = c.radius > 0.0f
-                           ? physics().sphereCast(c.origin, c.radius, c.direction, 100.0f, c.mask, hit)
-                           : physics().raycast(c.origin, c.direction, 100.0f, c.mask, hit);
+    const bool found =
+        c.radius > 0.0f ? physics().sphereCast(c.origin, c.radius, c.direction, 100.0f, c.mask, hit)
+                        : physics().raycast(c.origin, c.direction, 100.0f, c.mask, hit);
     ASSERT_TRUE(found) << c.what;
     EXPECT_TRUE(hit.object->compareTag(c.tag)) << c.what << ": " << hit.object->path();
     if (c.distance >= 0.0f) {
@@ -144,7 +191,8 @@ TEST_F(ScenePhysics, TheGamesCastsFindPiecesSidesAndRimsThroughTheirMasks) {
   std::array<engine::Collider*, 64> found{};
   const int n = physics().overlapSphere({0, y, 0}, 30.0f, layers::ballsLayerMask, found);
   EXPECT_EQ(n, 19);
-  for (int i = 0; i < n; ++i) EXPECT_TRUE(found[std::size_t(i)]->gameObject().compareTag("ballTag"));
+  for (int i = 0; i < n; ++i)
+    EXPECT_TRUE(found[std::size_t(i)]->gameObject().compareTag("ballTag"));
 }
 
 TEST_F(ScenePhysics, TouchesThroughTheCameraFindTheStrikerTheRackAndTheCue) {
@@ -167,14 +215,20 @@ TEST_F(ScenePhysics, TouchesThroughTheCameraFindTheStrikerTheRackAndTheCue) {
       {"the striker picks up", strikerTop, layers::golaTouchTriggerLayerMask, "golaTouchTrigger"},
       {"beside the striker picks up", strikerTop + Vector3(0.9f, 0, 0),
        layers::golaTouchTriggerLayerMask, "golaTouchTrigger"},
-      {"the rack turns", {1.5f, layout::kPieceY, 0.5f}, layers::rackRotateTouchTriggerLayer,
+      {"the rack turns",
+       {1.5f, layout::kPieceY, 0.5f},
+       layers::rackRotateTouchTriggerLayer,
        "rackRotateTouchTrigger"},
-      {"far from the rack does not turn it", {8.0f, layout::kSurfaceY, 6.0f},
-       layers::rackRotateTouchTriggerLayer, nullptr},
+      {"far from the rack does not turn it",
+       {8.0f, layout::kSurfaceY, 6.0f},
+       layers::rackRotateTouchTriggerLayer,
+       nullptr},
       {"behind the striker grabs the cue", striker + Vector3(0, 0.3f, -4.0f), layers::cueLayerMask,
        "cueObj"},
       {"the striker itself is not the cue", strikerTop, layers::cueLayerMask, nullptr},
-      {"the board far off is not the striker", {0, layout::kSurfaceY, 0}, layers::golaTouchTriggerLayerMask,
+      {"the board far off is not the striker",
+       {0, layout::kSurfaceY, 0},
+       layers::golaTouchTriggerLayerMask,
        nullptr},
   };
   for (const Case& c : cases) {
@@ -192,17 +246,16 @@ TEST_F(ScenePhysics, TouchesThroughTheCameraFindTheStrikerTheRackAndTheCue) {
 // Spots that come closest to the rails and the pockets, from the challenge layouts, with
 // the corners of the board's reach; at least 1.1 apart so they can all be laid at once.
 const Vector3 kEdgeSpots[] = {
-    {13.1f, 3.6f, 0.0f},     {-13.1f, 3.6f, 0.0f},     {0.0f, 3.6f, 13.1f},
-    {0.0f, 3.6f, -13.1f},    {12.0f, 3.6f, 12.0f},     {-12.0f, 3.6f, -12.0f},
-    {12.0f, 3.6f, -12.0f},   {-12.0f, 3.6f, 12.0f},    {12.86f, 3.6f, -9.33f},
-    {10.86f, 3.6f, -9.33f},  {-12.5f, 3.6f, 10.5f},    {-10.5f, 3.6f, 12.5f},
-    {11.97f, 3.6f, 10.76f},  {-12.02f, 3.6f, 4.97f},   {4.97f, 3.6f, 12.01f},
-    {-4.98f, 3.6f, -12.02f},
+    {13.1f, 3.6f, 0.0f},    {-13.1f, 3.6f, 0.0f},   {0.0f, 3.6f, 13.1f},   {0.0f, 3.6f, -13.1f},
+    {12.0f, 3.6f, 12.0f},   {-12.0f, 3.6f, -12.0f}, {12.0f, 3.6f, -12.0f}, {-12.0f, 3.6f, 12.0f},
+    {12.86f, 3.6f, -9.33f}, {10.86f, 3.6f, -9.33f}, {-12.5f, 3.6f, 10.5f}, {-10.5f, 3.6f, 12.5f},
+    {11.97f, 3.6f, 10.76f}, {-12.02f, 3.6f, 4.97f}, {4.97f, 3.6f, 12.01f}, {-4.98f, 3.6f, -12.02f},
 };
 
 TEST_F(ScenePhysics, PiecesOnEveryEdgeSpotRestWithoutTouchingPocketsOrRims) {
-  constexpr std::uint32_t kBoard =
-      layers::mask(layers::kRails) | layers::mask(layers::kPocketRims) | layers::mask(layers::kPockets);
+  constexpr std::uint32_t kBoard = layers::mask(layers::kRails) |
+                                   layers::mask(layers::kPocketRims) |
+                                   layers::mask(layers::kPockets);
   std::array<engine::Collider*, 8> found{};
   for (const Vector3& spot : kEdgeSpots) {
     EXPECT_EQ(physics().overlapSphere(spot, layout::kCoinRadius + 0.02f, kBoard, found), 0)
@@ -241,13 +294,14 @@ TEST_F(ScenePhysics, TheStrikerRestingBesideAPocketTouchesNoneOfItsDropVolumes) 
   }
   for (const float sx : {-1.0f, 1.0f}) {
     for (const float sz : {-1.0f, 1.0f}) {
-      places.push_back({sx * layout::kBaselineHalfLength, layout::kPieceY, sz * layout::kBaselineZ});
+      places.push_back(
+          {sx * layout::kBaselineHalfLength, layout::kPieceY, sz * layout::kBaselineZ});
     }
   }
   std::array<engine::Collider*, 8> found{};
   for (const Vector3& p : places) {
-    const int n = physics().overlapSphere(p, layout::kStrikerRadius,
-                                          layers::mask(layers::kPockets), found);
+    const int n =
+        physics().overlapSphere(p, layout::kStrikerRadius, layers::mask(layers::kPockets), found);
     for (int i = 0; i < n; ++i) {
       // Only the pieces' mouth may reach it, and that mouth takes only pieces.
       EXPECT_EQ(found[std::size_t(i)]->gameObject().name(), "mouth") << p.x << ", " << p.z;
@@ -332,9 +386,12 @@ TEST_F(ScenePhysics, ACoinTakenByAMouthDropsThroughTheSoundTriggerThenTheDropTri
     float speed;
   };
   const Case cases[] = {
-      {reach * 0.7071f, reach * 0.7071f, 20.0f}, {reach * 0.7071f, reach * 0.7071f, 90.0f},
-      {alongRail, -railLane, 70.0f},            {-railLane, alongRail, 40.0f},
-      {reach, 0.0f, 126.0f},                     {-0.28f, -0.28f, 70.0f},
+      {reach * 0.7071f, reach * 0.7071f, 20.0f},
+      {reach * 0.7071f, reach * 0.7071f, 90.0f},
+      {alongRail, -railLane, 70.0f},
+      {-railLane, alongRail, 40.0f},
+      {reach, 0.0f, 126.0f},
+      {-0.28f, -0.28f, 70.0f},
   };
   for (int h = 0; h < layout::kPocketCount; ++h) {
     const Vector3 c = layout::pocketCentre(h);

@@ -1,6 +1,14 @@
 // The real game scene, built headless: the objects, names, tags and layers the game looks
 // up, the rack, the striker, the cue and the guide, and the resources registered by path.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "content/assets/piece_textures.h"
 #include "content/board/board_layout.h"
 #include "content/resources.h"
@@ -15,14 +23,6 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/match/pocket_components.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <functional>
-#include <set>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -80,7 +80,8 @@ TEST_F(SceneContent, EveryObjectTheGameLooksUpIsThereWithWhatItNeeds) {
       {"cueParent/cueObj/group/setPos", any},
       {"cueSetPosHoldingParent", any},
       {"cueSetPosHoldingParent/rotator", any},
-      {"ballInHandIndicator", [](const GameObject& o) { return has<engine::MeshRenderer>(o) && !o.activeSelf(); }},
+      {"ballInHandIndicator",
+       [](const GameObject& o) { return has<engine::MeshRenderer>(o) && !o.activeSelf(); }},
       {"room0", [](const GameObject& o) { return o.activeSelf(); }},
       {"room1", inactive},
       {"ballsParent", any},
@@ -97,7 +98,8 @@ TEST_F(SceneContent, EveryObjectTheGameLooksUpIsThereWithWhatItNeeds) {
       {"guideDirTarget/scaler/mesh", rendered},
       {"guideFullLine", rendered},
       {"railHitAudioObj", [](const GameObject& o) { return has<engine::AudioSource>(o); }},
-      {"gola/golaErrorObj", [](const GameObject& o) { return has<engine::MeshRenderer>(o) && !o.activeSelf(); }},
+      {"gola/golaErrorObj",
+       [](const GameObject& o) { return has<engine::MeshRenderer>(o) && !o.activeSelf(); }},
       {"gola/golaTouchTrigger", [](const GameObject& o) { return has<engine::SphereCollider>(o); }},
       {"gola/ballMesh", any},
       {"boundingBox", [](const GameObject& o) { return has<engine::BoxCollider>(o); }},
@@ -116,7 +118,8 @@ TEST_F(SceneContent, EveryObjectTheGameLooksUpIsThereWithWhatItNeeds) {
     cases.push_back({"cueParent/cueObj/group/setPos/stick" + std::to_string(c), rendered});
   }
   for (int h = 0; h < 4; ++h) cases.push_back({"holePoses/holePos" + std::to_string(h), any});
-  for (int s = 0; s < 10; ++s) cases.push_back({"gola/ballMesh/strikers/" + std::to_string(s), rendered});
+  for (int s = 0; s < 10; ++s)
+    cases.push_back({"gola/ballMesh/strikers/" + std::to_string(s), rendered});
 
   for (const Case& c : cases) {
     const GameObject* o = engine.scene().find(c.path);
@@ -265,10 +268,8 @@ TEST_F(SceneContent, GuidesAreUnitShapesAlongZDrawnThinJustAboveTheSurfaceAndSta
     float length;  // along local z; 0: a ring
   };
   const Case cases[] = {
-      {"guideMainLine/mesh", 1.0f},
-      {"guideFullLine", 1.0f},
-      {"guideDirStriker/scaler/mesh", 1.0f},
-      {"guideDirTarget/scaler/mesh", 1.0f},
+      {"guideMainLine/mesh", 1.0f},          {"guideFullLine", 1.0f},
+      {"guideDirStriker/scaler/mesh", 1.0f}, {"guideDirTarget/scaler/mesh", 1.0f},
       {"guideColRing/mesh", 0.0f},
   };
   for (const Case& c : cases) {
@@ -303,16 +304,20 @@ TEST_F(SceneContent, GuidesAreUnitShapesAlongZDrawnThinJustAboveTheSurfaceAndSta
   // The main line's local z scale is its length: scaled to 3, it reaches 3 ahead.
   GameObject& line = at("guideMainLine");
   line.setLocalScale({1.0f, 1.0f, 3.0f});
-  const auto [z0, z1] = extent(*at("guideMainLine/mesh").getComponent<engine::MeshRenderer>()->mesh, 2);
-  EXPECT_NEAR(at("guideMainLine/mesh").transformPoint({0.0f, 0.0f, z1}).z - line.position().z, 3.0f, 1e-4f);
-  EXPECT_NEAR(at("guideMainLine/mesh").transformPoint({0.0f, 0.0f, z0}).z, line.position().z, 1e-4f);
+  const auto [z0, z1] =
+      extent(*at("guideMainLine/mesh").getComponent<engine::MeshRenderer>()->mesh, 2);
+  EXPECT_NEAR(at("guideMainLine/mesh").transformPoint({0.0f, 0.0f, z1}).z - line.position().z, 3.0f,
+              1e-4f);
+  EXPECT_NEAR(at("guideMainLine/mesh").transformPoint({0.0f, 0.0f, z0}).z, line.position().z,
+              1e-4f);
 }
 
 TEST_F(SceneContent, SpritesAndClipsAreRegisteredByPath) {
   const engine::ResourceLibrary& library = engine.resources();
   std::vector<std::string_view> sprites(content::kHudCoinSpritePaths.begin(),
                                         content::kHudCoinSpritePaths.end());
-  sprites.insert(sprites.end(), content::kAvatarSpritePaths.begin(), content::kAvatarSpritePaths.end());
+  sprites.insert(sprites.end(), content::kAvatarSpritePaths.begin(),
+                 content::kAvatarSpritePaths.end());
   std::set<const engine::Texture*> textures;
   for (std::string_view path : sprites) {
     const engine::Sprite* sprite = library.sprite(path);

@@ -1,5 +1,7 @@
 #include "content/board/board_builder.h"
 
+#include <string>
+
 #include "content/assets/board_texture.h"
 #include "content/assets/room_textures.h"
 #include "content/board/board_layout.h"
@@ -7,8 +9,6 @@
 #include "engine/app/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
-
-#include <string>
 
 namespace content {
 
@@ -60,8 +60,8 @@ std::vector<GameObject*> buildSides(engine::Scene& scene, GameObject& frame) {
 }  // namespace
 
 void applyLayerCollisions(engine::PhysicsWorld& physics) {
-  for (const int apart : {layers::kStrikerTouch, layers::kRackTouch, layers::kBoundingBox,
-                          layers::kCue}) {
+  for (const int apart :
+       {layers::kStrikerTouch, layers::kRackTouch, layers::kBoundingBox, layers::kCue}) {
     for (int other = 0; other < 32; ++other) physics.setLayerCollision(apart, other, false);
   }
 }

@@ -4,13 +4,13 @@
 // the invisible box round the board, the pieces at their rack spots, the striker, the
 // light and the rooms around the board; and sets which physics layers meet.
 
+#include <array>
+#include <vector>
+
 #include "content/board/piece_builder.h"
 #include "content/board/pocket_builder.h"
 #include "content/board/room_builder.h"
 #include "content/resources.h"
-
-#include <array>
-#include <vector>
 
 namespace engine {
 class Engine;

@@ -3,10 +3,10 @@
 // surface is a square of half-size 14 around the centre; piece centres rest at y = 3.6.
 // Also the physics layers of the scene's objects and the masks the game casts with.
 
-#include "engine/core/math.h"
-
 #include <array>
 #include <cstdint>
+
+#include "engine/core/math.h"
 
 namespace content::layout {
 

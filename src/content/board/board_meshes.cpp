@@ -1,13 +1,13 @@
 #include "content/board/board_meshes.h"
 
-#include "content/assets/board_texture.h"
-#include "content/board/board_layout.h"
-#include "content/board/mesh_building.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
+
+#include "content/assets/board_texture.h"
+#include "content/board/board_layout.h"
+#include "content/board/mesh_building.h"
 
 namespace content {
 
@@ -68,8 +68,8 @@ std::vector<ProfilePoint> railProfile() {
   const auto arc = [&](float cd, float cy, float radius, float fromDeg, float toDeg) {
     for (int k = 0; k <= kArcSteps; ++k) {
       const float a = engine::degToRad(fromDeg + (toDeg - fromDeg) * float(k) / kArcSteps);
-      profile.push_back({cd + radius * std::cos(a), cy + radius * std::sin(a), std::cos(a),
-                         std::sin(a)});
+      profile.push_back(
+          {cd + radius * std::cos(a), cy + radius * std::sin(a), std::cos(a), std::sin(a)});
     }
   };
   arc(innerRound, rise - innerRound, innerRound, 180.0f, 90.0f);

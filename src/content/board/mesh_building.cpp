@@ -19,8 +19,8 @@ void addTriangle(engine::Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint
   mesh.indices.insert(mesh.indices.end(), {a, b, c});
 }
 
-void addQuad(engine::Mesh& mesh, const Vertex& a, const Vertex& b, const Vertex& c,
-             const Vertex& d, const Vector3& outward) {
+void addQuad(engine::Mesh& mesh, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d,
+             const Vector3& outward) {
   const std::uint32_t ia = addVertex(mesh, a);
   const std::uint32_t ib = addVertex(mesh, b);
   const std::uint32_t ic = addVertex(mesh, c);

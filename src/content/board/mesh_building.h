@@ -19,7 +19,7 @@ std::uint32_t addVertex(engine::Mesh& mesh, const Vertex& v);
 void addTriangle(engine::Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c,
                  const engine::Vector3& outward);
 // A quad a-b-c-d (corners in order around it, either way), as two triangles facing outward.
-void addQuad(engine::Mesh& mesh, const Vertex& a, const Vertex& b, const Vertex& c,
-             const Vertex& d, const engine::Vector3& outward);
+void addQuad(engine::Mesh& mesh, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d,
+             const engine::Vector3& outward);
 
 }  // namespace content::meshing

@@ -1,5 +1,7 @@
 #include "content/board/piece_builder.h"
 
+#include <string>
+
 #include "content/assets/piece_textures.h"
 #include "content/assets/ui_sprites.h"
 #include "content/board/board_layout.h"
@@ -9,8 +11,6 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/match/pocket_components.h"
-
-#include <string>
 
 namespace content {
 

@@ -2,9 +2,9 @@
 // The pieces at their rack spots under "ballsParent", the rack's touch area and the
 // striker "gola" with its skins, touch area, placement-error marker and effects player.
 
-#include "content/resources.h"
-
 #include <array>
+
+#include "content/resources.h"
 
 namespace engine {
 class AudioSource;

@@ -1,13 +1,13 @@
 #include "content/board/pocket_builder.h"
 
+#include <string>
+
 #include "content/board/board_layout.h"
 #include "content/board/board_meshes.h"
 #include "engine/app/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/match/pocket_components.h"
-
-#include <string>
 
 namespace content {
 
@@ -74,20 +74,23 @@ std::array<PocketObjects, 4> buildPockets(engine::Engine& engine, Resources& res
     const float inwards = layout::kWellReachInwards;
     const float outwards = layout::kWellReachOutwards;
     {
-      const auto [lo, hi] = across(inwards, outwards, layout::kDropTriggerTopY, layout::kSoundTriggerTopY);
+      const auto [lo, hi] =
+          across(inwards, outwards, layout::kDropTriggerTopY, layout::kSoundTriggerTopY);
       GameObject& o = addBox(scene, pocket, "holesSoundTrigger", lo, hi, layers::kPockets, true);
       o.addComponent<game::holesTrigger>().onlyForSound = true;
       po.soundTrigger = &o;
     }
     {
-      const auto [lo, hi] = across(inwards, outwards, layout::kDropTriggerBottomY, layout::kDropTriggerTopY);
+      const auto [lo, hi] =
+          across(inwards, outwards, layout::kDropTriggerBottomY, layout::kDropTriggerTopY);
       GameObject& o = addBox(scene, pocket, "holesTrigger", lo, hi, layers::kPockets, true);
       o.addComponent<game::holesTrigger>().onlyForSound = false;
       po.dropTrigger = &o;
     }
     {
-      const auto [lo, hi] = across(inwards + 2.0f * layout::kStrikerRadius, h - layout::kPocketCentre,
-                                   layout::kNetFloorBottomY, layout::kNetFloorTopY);
+      const auto [lo, hi] =
+          across(inwards + 2.0f * layout::kStrikerRadius, h - layout::kPocketCentre,
+                 layout::kNetFloorBottomY, layout::kNetFloorTopY);
       po.floor = &addBox(scene, pocket, "netFloor", lo, hi, layers::kPockets, false);
     }
 

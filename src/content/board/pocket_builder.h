@@ -3,9 +3,9 @@
 // well under the hole with its sound and drop triggers, its net and floor, the rims around
 // the opening, and the marker of its centre.
 
-#include "content/resources.h"
-
 #include <array>
+
+#include "content/resources.h"
 
 namespace engine {
 class Engine;

@@ -1,14 +1,14 @@
 #include "content/board/room_builder.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/assets/room_textures.h"
 #include "content/board/board_layout.h"
 #include "content/board/mesh_building.h"
 #include "engine/app/engine.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace content {
 
@@ -121,8 +121,7 @@ RoomObjects buildRooms(engine::Engine& engine, Resources& res) {
   // Room 0: the board lies on a dark floor that fades to black all round.
   GameObject& room0 = scene.createObject("room0");
   out.room0 = &room0;
-  addPart(scene, room0, "floor", {0.0f, bodyBottom - 0.01f, 0.0f},
-          res.add(fadingFloorMesh(170.0f)),
+  addPart(scene, room0, "floor", {0.0f, bodyBottom - 0.01f, 0.0f}, res.add(fadingFloorMesh(170.0f)),
           matte(res.add(makeFloorTexture(0)), 0.04f, 8.0f));
   addBoardShadow(scene, room0, bodyBottom - 0.01f, shadowQuad, shadow);
 
@@ -177,8 +176,8 @@ RoomObjects buildRooms(engine::Engine& engine, Resources& res) {
                {{0.0f, 0.0f, -kWallDistance}, 180.0f},
                {{-kWallDistance, 0.0f, 0.0f}, 270.0f}};
   for (const auto& w : walls) {
-    GameObject& o = addPart(scene, room1, "wall",
-                            {w.at.x, floorY + kWallHeight * 0.5f, w.at.z}, wall, plaster);
+    GameObject& o =
+        addPart(scene, room1, "wall", {w.at.x, floorY + kWallHeight * 0.5f, w.at.z}, wall, plaster);
     o.setEulerAngles({0.0f, w.yaw, 0.0f});
   }
   room1.setActive(false);

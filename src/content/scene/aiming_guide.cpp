@@ -59,8 +59,7 @@ GuideObjects buildAimingGuide(engine::Engine& engine, Resources& res, const Vect
   ring.setPosition({striker.x, layout::kPieceY, striker.z + 5.0f});
   const engine::Mesh& ringMesh =
       res.add(guideRingMesh(layout::kStrikerRadius - 0.06f, layout::kStrikerRadius));
-  out.colRingRenderer =
-      addLoweredMesh(scene, ring, ringMesh, line).getComponent<MeshRenderer>();
+  out.colRingRenderer = addLoweredMesh(scene, ring, ringMesh, line).getComponent<MeshRenderer>();
   out.colRing = &ring;
 
   const auto addArrow = [&](const char* name, GameObject*& object, GameObject*& scaler,

@@ -27,12 +27,14 @@ CameraRigs buildCameraRigs(engine::Engine& engine) {
   const float y = layout::kPieceY;
   const float baseline = layout::kBaselineZ;
   constexpr float kPitch = 50.0f;
-  out.mainMenuParent = &addRig(scene, "cameraMainMenuParent", {35.0f, 26.0f, -23.0f},
-                               {32.0f, 317.0f, 0.0f});
-  out.inGameParent = &addRig(scene, "cameraInGameParent", {0.0f, y, -baseline}, {kPitch, 0.0f, 0.0f});
+  out.mainMenuParent =
+      &addRig(scene, "cameraMainMenuParent", {35.0f, 26.0f, -23.0f}, {32.0f, 317.0f, 0.0f});
+  out.inGameParent =
+      &addRig(scene, "cameraInGameParent", {0.0f, y, -baseline}, {kPitch, 0.0f, 0.0f});
   out.topParent = &addRig(scene, "cameraTopParent", {0.0f, 44.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
   out.aiParent = &addRig(scene, "cameraAiParent", {0.0f, y, baseline}, {kPitch, 180.0f, 0.0f});
-  out.freeViewParent = &addRig(scene, "cameraFreeViewParent", {0.0f, y, 0.0f}, {kPitch, 0.0f, 0.0f});
+  out.freeViewParent =
+      &addRig(scene, "cameraFreeViewParent", {0.0f, y, 0.0f}, {kPitch, 0.0f, 0.0f});
 
   GameObject& cameraObject = scene.createObject("Main Camera");
   cameraObject.setTag("MainCamera");

@@ -1,13 +1,13 @@
 #include "content/scene/cue_rig.h"
 
+#include <string>
+
 #include "content/assets/piece_textures.h"
 #include "content/board/board_layout.h"
 #include "content/scene/scene_meshes.h"
 #include "engine/app/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
-
-#include <string>
 
 namespace content {
 
@@ -27,7 +27,8 @@ CueRig buildCueRig(engine::Engine& engine, Resources& res, const Vector3& strike
   // press on the striker is not taken for a press on the cue.
   constexpr float kTargetNear = 1.3f;
   constexpr float kTargetFar = 12.0f;
-  auto& target = cue.addComponent<engine::BoxCollider>(Vector3(2.0f, 1.2f, kTargetFar - kTargetNear));
+  auto& target =
+      cue.addComponent<engine::BoxCollider>(Vector3(2.0f, 1.2f, kTargetFar - kTargetNear));
   target.setCenter({0.0f, 0.2f, -(kTargetNear + kTargetFar) * 0.5f});
   target.setTrigger(true);
   out.cueObj = &cue;

@@ -3,9 +3,9 @@
 // the group the power pulls back, the holder of the six stick models, and the rest pose
 // at the board's edge the holder glides to after a shot.
 
-#include "content/resources.h"
-
 #include <array>
+
+#include "content/resources.h"
 
 namespace engine {
 class Collider;

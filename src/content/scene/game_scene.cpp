@@ -25,7 +25,8 @@ GameScene buildGameScene(engine::Engine& engine, Resources& res) {
   // treats them as pairs that never meet, whatever their layers.
   auto& strikerCollider = *striker.getComponent<engine::SphereCollider>();
   engine::PhysicsWorld& physics = engine.physics();
-  physics.ignoreCollision(strikerCollider, *out.board.boundingBox->getComponent<engine::Collider>());
+  physics.ignoreCollision(strikerCollider,
+                          *out.board.boundingBox->getComponent<engine::Collider>());
   physics.ignoreCollision(strikerCollider, *out.cue.cueCollider);
   return out;
 }

@@ -1,9 +1,9 @@
 #include "content/scene/scene_meshes.h"
 
-#include "content/board/mesh_building.h"
-
 #include <cmath>
 #include <numbers>
+
+#include "content/board/mesh_building.h"
 
 namespace content {
 
@@ -74,9 +74,8 @@ Mesh cueStickMesh(float length, float buttRadius, float tipRadius) {
     float radius;
   };
   const Station stations[] = {
-      {0.0f, buttRadius * 0.9f},        {0.012f, buttRadius},
-      {0.3f, buttRadius * 0.93f},       {0.985f, tipRadius},
-      {0.9875f, tipRadius * 0.97f},     {1.0f, tipRadius * 0.85f},
+      {0.0f, buttRadius * 0.9f}, {0.012f, buttRadius},         {0.3f, buttRadius * 0.93f},
+      {0.985f, tipRadius},       {0.9875f, tipRadius * 0.97f}, {1.0f, tipRadius * 0.85f},
   };
   constexpr int kStations = int(std::size(stations));
   Mesh mesh;

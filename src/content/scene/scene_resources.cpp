@@ -1,12 +1,12 @@
 #include "content/scene/scene_resources.h"
 
+#include <string>
+
 #include "content/assets/avatars.h"
 #include "content/assets/music.h"
 #include "content/assets/sounds.h"
 #include "content/assets/ui_sprites.h"
 #include "engine/app/engine.h"
-
-#include <string>
 
 namespace content {
 
@@ -38,7 +38,8 @@ engine::GameObject& registerSceneResources(engine::Engine& engine, Resources& re
       SoundKind::StrikerHit2, SoundKind::ButtonClick, SoundKind::WinChime};
   static_assert(kEffects.size() + 1 == kClipPaths.size(), "one path for each effect and the music");
   for (std::size_t i = 0; i < kEffects.size(); ++i) {
-    library.addClip(std::string(kClipPaths[i]), clips.add(toClip(kClipPaths[i], makeSound(kEffects[i]))));
+    library.addClip(std::string(kClipPaths[i]),
+                    clips.add(toClip(kClipPaths[i], makeSound(kEffects[i]))));
   }
   const std::string_view music = kClipPaths.back();
   library.addClip(std::string(music), clips.add(toClip(music, makeMenuMusic())));
