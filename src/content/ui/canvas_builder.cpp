@@ -1,0 +1,100 @@
+#include "content/ui/canvas_builder.h"
+
+#include <string>
+#include <utility>
+
+#include "content/ui/screens.h"
+#include "engine/app/engine.h"
+#include "engine/ui/ui_builders.h"
+
+namespace content {
+
+namespace ui {
+
+namespace point = engine::ui::point;
+
+void BuildContext::animate(GameObject& element, AnimatedElement how) {
+  how.element = &element;
+  if (how.animAlpha && element.getComponent<engine::CanvasGroup>() == nullptr) {
+    element.addComponent<engine::CanvasGroup>();
+  }
+  layout.animated.push_back(how);
+}
+
+GameObject& makeScreen(GameObject& canvas, std::string name) {
+  return engine::ui::makeRect(canvas, std::move(name), Anchors::fill()).gameObject();
+}
+
+engine::Image& makeBackdrop(GameObject& screen, std::string name) {
+  return makeSlate(screen, std::move(name), Anchors::fill(), palette::backdrop, 0.0f);
+}
+
+engine::Button& makeBackButton(BuildContext& context, GameObject& parent, const Anchors& anchors) {
+  engine::Button& back =
+      makeIconButton(parent, "BackBtn", anchors, context.art.icon(IconKind::Back));
+  bindWithClick(back, context.engine, {{"backButtonFunctions", {}}});
+  return back;
+}
+
+Frame makeFrame(BuildContext& context, GameObject& screen, std::string panelName,
+                std::string_view title, Vector2 size, bool withBack) {
+  Frame frame;
+  engine::Image& panel = makeSlate(screen, std::move(panelName), centred(size));
+  frame.panel = &panel.gameObject();
+  context.fade(*frame.panel);
+  // The title leaves room for the back button on the left and a balancing gap on the right.
+  frame.title = &makeLabel(*frame.panel, "Title", fromTop({size.x - 200.0f, 60.0f}, 10.0f), title,
+                           kTextHeading, true);
+  frame.title->wrap = false;
+  makeDivider(*frame.panel, "HeaderLine", kHeaderHeight);
+  if (withBack) {
+    frame.back = &makeBackButton(context, *frame.panel,
+                                 Anchors::pinned(point::topLeft, {56.0f, 56.0f}, {12.0f, -12.0f}));
+  }
+  return frame;
+}
+
+}  // namespace ui
+
+CanvasLayout buildCanvas(engine::Engine& engine, Resources& resources) {
+  CanvasLayout layout;
+  engine::Canvas& canvas = engine::ui::makeCanvas(engine.scene(), {1280.0f, 720.0f}, 0.5f);
+  layout.canvas = &canvas;
+  engine::GameObject& root = canvas.gameObject();
+  const ui::CanvasArt art = ui::makeCanvasArt(engine, resources);
+  ui::BuildContext context{engine, resources, art, layout};
+
+  // Only one screen is shown at a time, so their order matters only for what is shared:
+  // the title draws over the menus, the message box over the title, the fade over all.
+  ui::buildMainMenu(context, root);
+  ui::buildModeTypeSelect(context, root);
+  ui::buildEnterName(context, root);
+  ui::buildEnterNameSolo(context, root);
+  ui::buildSelectChallenge(context, root);
+  ui::buildSelectAvatar(context, root);
+  ui::buildSelectStriker(context, root);
+  ui::buildSelectCue(context, root);
+  ui::buildAbout(context, root);
+  ui::buildSettings(context, root);
+  ui::buildSelectControl(context, root);
+  ui::buildStats(context, root);
+  ui::buildInGame(context, root);
+  ui::buildPause(context, root);
+  ui::buildGameOver(context, root);
+  ui::buildGameOverSolo(context, root);
+  ui::buildHelp(context, root);
+  ui::buildRules(context, root);
+  ui::buildGameName(context, root);
+  ui::buildMessageBox(context, root);
+
+  engine::Image& fade =
+      engine::ui::makePanel(root, "Fade", engine::ui::Anchors::fill(), engine::Color::black());
+  // The game fades it out over the first frames; it must never swallow a touch meanwhile.
+  fade.raycastTarget = false;
+  layout.fade = &fade.gameObject();
+
+  engine.setCanvas(canvas);
+  return layout;
+}
+
+}  // namespace content

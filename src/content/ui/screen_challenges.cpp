@@ -1,0 +1,111 @@
+// The challenge level list: a strip of thirty level buttons in three rows of ten, seen
+// through a window six columns wide. The game builds the strip from one template button
+// (the other 29 are copies, see cloneLevelButton) and slides it so that the highest
+// unlocked level is in view; the arrows below page through it by three columns.
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "content/ui/canvas_builder.h"
+#include "content/ui/screens.h"
+#include "engine/app/engine.h"
+#include "engine/ui/ui_builders.h"
+
+namespace content {
+
+namespace ui {
+
+namespace point = engine::ui::point;
+
+namespace {
+
+constexpr int kColumns = 10;
+// The game places the strip in steps of this column pitch.
+constexpr float kColumnPitch = 160.0f;
+constexpr float kRowPitch = 130.0f;
+constexpr Vector2 kLevelButton{136.0f, 118.0f};
+constexpr Vector2 kWindow{960.0f, 392.0f};
+constexpr float kStripWidth = kColumns * kColumnPitch;
+constexpr float kPageStep = 3.0f * kColumnPitch;
+
+Anchors levelPlace(int index) {
+  Anchors a;
+  a.min = point::topLeft;
+  a.max = point::topLeft;
+  a.pivot = point::topLeft;
+  a.position = {float(index % kColumns) * kColumnPitch + (kColumnPitch - kLevelButton.x) * 0.5f,
+                -(float(index / kColumns) * kRowPitch + 6.0f)};
+  a.sizeDelta = kLevelButton;
+  return a;
+}
+
+}  // namespace
+
+// Builds level button `index` under the strip. Its first child is the number text, as the
+// game expects when it renumbers copies; "Lock" veils a level not yet unlocked.
+GameObject& makeLevelButton(engine::Engine& engine, GameObject& strip, int index,
+                            const engine::Sprite* lockIcon) {
+  engine::Image& face =
+      makeSlate(strip, std::to_string(index), levelPlace(index), palette::button, 14.0f);
+  GameObject& object = face.gameObject();
+  engine::Button& button = object.addComponent<engine::Button>();
+  button.targetGraphic = &face;
+  bindWithClick(button, engine, {{"startChallengeLevel", std::to_string(index)}});
+  makeLabel(object, "Text", Anchors::fill(0.0f, 34.0f, 0.0f, 8.0f), std::to_string(index + 1),
+            40.0f, true)
+      .wrap = false;
+  engine::Image& veil =
+      makeSlate(object, "Lock", Anchors::fill(), Color{0.02f, 0.03f, 0.04f, 0.5f}, 14.0f);
+  veil.raycastTarget = false;
+  makePicture(veil.gameObject(), "Icon", Anchors::pinned(point::bottom, {38.0f, 38.0f}, {0.0f, 10.0f}),
+              lockIcon, palette::muted);
+  return object;
+}
+
+void buildSelectChallenge(BuildContext& context, GameObject& canvas) {
+  GameObject& screen = makeScreen(canvas, "SelectChallenge");
+  Frame frame = makeFrame(context, screen, "BG", "CHALLENGES");
+  engine::RectTransform& window =
+      engine::ui::makeRect(*frame.panel, "Viewport", fromTop(kWindow, 96.0f));
+  window.gameObject().addComponent<engine::RectMask>();
+  Anchors stripPlace;
+  stripPlace.min = point::topLeft;
+  stripPlace.max = point::topLeft;
+  stripPlace.pivot = point::topLeft;
+  stripPlace.sizeDelta = {kStripWidth, kWindow.y};
+  engine::RectTransform& strip = engine::ui::makeRect(window.gameObject(), "Levels", stripPlace);
+  makeLevelButton(context.engine, strip.gameObject(), 0, context.art.icon(IconKind::Lock));
+
+  // Paging moves only the view; it changes nothing in the game.
+  const auto pager = [&](std::string name, std::string_view label, float x, float step) {
+    engine::Button& page =
+        makeMenuButton(*frame.panel, std::move(name),
+                       Anchors::pinned(point::bottom, {190.0f, 54.0f}, {x, 26.0f}), label,
+                       ButtonLook::Quiet, kTextBody);
+    bindWithClick(page, context.engine, {});
+    engine::RectTransform* moved = &strip;
+    page.onClick = [sound = std::move(page.onClick), moved, step] {
+      sound();
+      const float lowest = kWindow.x - kStripWidth;
+      moved->anchoredPosition.x = std::clamp(moved->anchoredPosition.x + step, lowest, 0.0f);
+    };
+  };
+  pager("PrevBtn", "\xC2\xAB  EARLIER", -380.0f, kPageStep);
+  pager("NextBtn", "LATER  \xC2\xBB", 380.0f, -kPageStep);
+  makeLabel(*frame.panel, "Hint", Anchors::pinned(point::bottom, {520.0f, 54.0f}, {0.0f, 26.0f}),
+            "Pocket every black coin, never a white one. Each cleared level opens the next.",
+            kTextSmall, false, palette::muted);
+}
+
+}  // namespace ui
+
+engine::GameObject& cloneLevelButton(const engine::GameObject& levelButton, int index) {
+  engine::GameObject* strip = levelButton.parent();
+  const engine::GameObject* lock = levelButton.find("Lock/Icon");
+  const engine::Image* icon = lock != nullptr ? lock->getComponent<engine::Image>() : nullptr;
+  return ui::makeLevelButton(levelButton.scene().engine(), *strip, index,
+                             icon != nullptr ? icon->sprite : nullptr);
+}
+
+}  // namespace content

@@ -1,0 +1,111 @@
+// The screens that tell rather than ask: about the game, the statistics, and how to play.
+
+#include <string>
+
+#include "content/ui/screens.h"
+#include "engine/ui/ui_builders.h"
+
+namespace content::ui {
+
+namespace point = engine::ui::point;
+
+void buildAbout(BuildContext& context, GameObject& canvas) {
+  GameObject& screen = makeScreen(canvas, "About");
+  // The title stays on this screen: the panel sits low enough to clear it.
+  const Vector2 size{760.0f, 420.0f};
+  Frame frame = makeFrame(context, screen, "BG", "ABOUT", size);
+  Anchors::pinned(point::bottom, size, {0.0f, 36.0f})
+      .applyTo(*frame.panel->getComponent<engine::RectTransform>());
+  makeLabel(*frame.panel, "Text", Anchors::fill(44.0f, 30.0f, 44.0f, kHeaderHeight + 22.0f),
+            "Carrom is played on a square wooden board with a pocket in each corner. Flick the "
+            "striker from your baseline to send your coins into the pockets, cover the red queen, "
+            "and clear your colour before your opponent does.\n\n"
+            "Play the computer at three strengths, a friend on the same device, thirty "
+            "challenges, a four-minute time trial or free practice.\n\n"
+            "Every board, coin, striker, cue, portrait and sound here is made by the game's own "
+            "code.",
+            kTextBody, false, palette::muted, engine::TextAlign::Left);
+}
+
+void buildStats(BuildContext& context, GameObject& canvas) {
+  GameObject& screen = makeScreen(canvas, "Stats");
+  Frame frame = makeFrame(context, screen, "BG", "STATISTICS", {760.0f, 560.0f});
+  GameObject& group =
+      engine::ui::makeRect(*frame.panel, "Group", Anchors::fill(0.0f, 0.0f, 0.0f, kHeaderHeight))
+          .gameObject();
+  struct Counter {
+    const char* name;
+    const char* label;
+    const char* start;
+  };
+  // The game writes each counter into its "Value" text when the screen opens.
+  const Counter counters[] = {
+      {"GamesPlayed", "Games played", "0"},
+      {"GamesWon", "Games won against the computer", "0"},
+      {"CoinsPocketed", "Coins pocketed", "0"},
+      {"TimePlayed", "Time played", "0:00"},
+      {"BestScore", "Time trial best score", "0"},
+      {"TimesOpened", "Times the game was opened", "0"},
+  };
+  float top = 18.0f;
+  for (std::size_t i = 0; i < std::size(counters); ++i) {
+    const Counter& counter = counters[i];
+    // Alternate rows are shaded so a label and its value read as one line.
+    engine::Image& row = makeSlate(group, counter.name, fromTop({680.0f, 54.0f}, top),
+                                   i % 2 == 0 ? palette::slateRaised : Color{0, 0, 0, 0}, 10.0f);
+    row.raycastTarget = false;
+    makeLabel(row.gameObject(), "Label", Anchors::fill(20.0f, 0.0f, 200.0f, 0.0f), counter.label,
+              kTextBody, false, palette::muted, engine::TextAlign::Left)
+        .wrap = false;
+    makeLabel(row.gameObject(), "Value", Anchors::fill(480.0f, 0.0f, 20.0f, 0.0f), counter.start,
+              kTextButton, true, palette::text, engine::TextAlign::Right)
+        .wrap = false;
+    top += 58.0f;
+  }
+  engine::Button& reset = makeMenuButton(*frame.panel, "ResetStatsBtn",
+                                         Anchors::pinned(point::bottom, {300.0f, 54.0f}, {0.0f, 24.0f}),
+                                         "RESET STATS", ButtonLook::Quiet, kTextBody);
+  bindWithClick(reset, context.engine, {{"askResetStats", {}}});
+}
+
+void buildHelp(BuildContext& context, GameObject& canvas) {
+  GameObject& screen = makeScreen(canvas, "Help");
+  makeBackdrop(screen);
+  // No buttons: the game closes this screen on any tap, and a button would take the
+  // same tap a second time.
+  Frame frame = makeFrame(context, screen, "BG", "HOW TO PLAY", kFrameSize, false);
+  struct Topic {
+    const char* heading;
+    const char* text;
+  };
+  const Topic topics[] = {
+      {"PLACE THE STRIKER",
+       "Before you aim, touch the striker and slide it along your baseline. It must not touch a "
+       "coin."},
+      {"AIM",
+       "Swipe left or right on the board to turn your aim; a fast swipe turns further. Swipe up "
+       "or down to tilt the view and pinch to zoom. The guide line shows where the striker goes."},
+      {"SHOOT",
+       "SET POWER: set the slider, then press STRIKE.\nPOWER FLICK: push the slider up and let "
+       "it come back down.\nHIT WITH CUE: pull the cue back and stroke it forward."},
+      {"PAUSE",
+       "The pause button or the back key opens the pause menu, with the rules and the settings."},
+  };
+  for (int k = 0; k < 4; ++k) {
+    const float x = (k % 2 == 0 ? -1.0f : 1.0f) * 240.0f;
+    const float top = kHeaderHeight + 22.0f + float(k / 2) * 210.0f;
+    makeLabel(*frame.panel, std::string("Heading") + std::to_string(k),
+              fromTop({440.0f, 30.0f}, top, x), topics[k].heading, kTextBody, true, palette::amber,
+              engine::TextAlign::Left)
+        .wrap = false;
+    makeLabel(*frame.panel, std::string("Text") + std::to_string(k),
+              fromTop({440.0f, 164.0f}, top + 36.0f, x), topics[k].text, kTextBody, false,
+              palette::text, engine::TextAlign::Left)
+        .valign = engine::TextVAlign::Top;
+  }
+  makeLabel(*frame.panel, "TapToClose", Anchors::pinned(point::bottom, {600.0f, 40.0f}, {0.0f, 18.0f}),
+            "TAP ANYWHERE TO CONTINUE", kTextBody, true, palette::amber)
+      .wrap = false;
+}
+
+}  // namespace content::ui
