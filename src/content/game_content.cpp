@@ -1,12 +1,21 @@
 #include "content/game_content.h"
 
+#include <string>
+
 #include "content/board/board_builder.h"
 #include "content/board/board_layout.h"
+#include "content/ui/canvas_layout.h"
 #include "engine/app/engine.h"
 #include "engine/core/json_writer.h"
 #include "engine/render/camera.h"
-
-#include <string>
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "game/main_script.h"
+#include "game/ui/blinking_text.h"
+#include "game/ui/message_box_script.h"
+#include "game/ui/notification_script.h"
+#include "game/ui/ui_animator.h"
 
 namespace content {
 
@@ -23,22 +32,151 @@ void GameContent::build(engine::Engine& engine) {
   auto& camera = cameraObject.addComponent<engine::Camera>();
   camera.setViewportSize(engine.screenWidth(), engine.screenHeight());
   engine.setMainCamera(&camera);
+
+  attachGame(engine, nullptr);
 }
 
 void GameContent::writeState(engine::Engine& engine, engine::JsonWriter& out) const {
+  writeGameState(engine, out);
+}
+
+namespace {
+
+// A button the canvas left without an action gets the one the message box needs.
+void bindIfUnbound(engine::GameObject* buttonObject, engine::Engine& engine,
+                   const char* operation) {
+  if (buttonObject == nullptr) return;
+  auto* button = buttonObject->getComponent<engine::Button>();
+  if (button == nullptr || button->onClick) return;
+  button->onClick = [&engine, operation] { (void)engine.commands().call(operation, ""); };
+}
+
+void attachUi(engine::Engine& engine, const CanvasLayout& layout, game::mainScript& controller) {
+  controller.Fade = layout.fade;
+
+  for (const AnimatedElement& animated : layout.animated) {
+    if (animated.element == nullptr) continue;
+    auto& animator = animated.element->addComponent<game::uiAnimator>();
+    animator.animX = animated.animX;
+    animator.animY = animated.animY;
+    animator.animScaleX = animated.animScaleX;
+    animator.animScaleY = animated.animScaleY;
+    animator.animAlpha = animated.animAlpha;
+    animator.isGameName = animated.isGameName;
+    if (animated.animAlpha && animated.element->getComponent<engine::CanvasGroup>() == nullptr) {
+      animated.element->addComponent<engine::CanvasGroup>();
+    }
+  }
+
+  if (layout.messageBox != nullptr) {
+    auto& box = layout.messageBox->addComponent<game::messageBoxScript>();
+    if (layout.messageText != nullptr) {
+      box.messageTextComp = layout.messageText->getComponentInChildren<engine::Text>();
+    }
+    for (int b = 0; b < 3; ++b) {
+      box.Btns[b] = layout.messageButtons[b];
+      box.BtnGroups[b] = layout.messageButtonGroups[b];
+    }
+    // OK and CANCEL answer like the back key; YES has its own operation.
+    bindIfUnbound(box.Btns[game::messageBoxScript::kCancel], engine, "backButtonFunctions");
+    bindIfUnbound(box.Btns[game::messageBoxScript::kOk], engine, "backButtonFunctions");
+    bindIfUnbound(box.Btns[game::messageBoxScript::kYes], engine, "messageBoxOnYes");
+  }
+
+  if (layout.notification != nullptr) {
+    // Woken now, while the banner still stands at its designed place.
+    layout.notification->addComponent<game::notificationScript>().wake();
+  }
+  if (layout.bottomBlinkingText != nullptr) {
+    if (layout.bottomBlinkingText->getComponent<engine::CanvasGroup>() == nullptr) {
+      layout.bottomBlinkingText->addComponent<engine::CanvasGroup>();
+    }
+    layout.bottomBlinkingText->addComponent<game::blinkingText>();
+  }
+}
+
+}  // namespace
+
+game::mainScript& attachGame(engine::Engine& engine, const CanvasLayout* layout) {
+  engine::GameObject& striker = engine.scene().get("gola");
+  auto& controller = striker.addComponent<game::mainScript>();
+  engine.scene().moveBehaviourToFront(controller);
+
+  // The layer masks the scene's layers make.
+  controller.ballsLayerMask = layers::mask(layers::kPieces);
+  controller.ballLineLayerMask = layers::mask(layers::kPieces) | layers::mask(layers::kRails);
+  controller.tableSideLayerMask = layers::mask(layers::kRails) | layers::mask(layers::kPocketRims);
+
+  if (layout != nullptr) attachUi(engine, *layout, controller);
+  controller.registerOperations();
+  return controller;
+}
+
+void writeGameState(engine::Engine& engine, engine::JsonWriter& out) {
+  using game::mainScript;
   const engine::Scene& scene = engine.scene();
+  const mainScript* g = mainScript::instance;
   out.beginObject();
+  if (g != nullptr) {
+    const auto pair = [&out](std::string_view name, const auto& values) {
+      out.key(name).beginArray();
+      for (const auto& v : values) out.value(v);
+      out.endArray();
+    };
+    out.field("curScreen", mainScript::curScreen)
+        .field("gameMode", int(g->gameMode))
+        .field("modeType", int(g->modeType))
+        .field("currentTurn", int(mainScript::currentTurn))
+        .field("tossDone", g->tossDone)
+        .field("bGameOver", g->bGameOver)
+        .field("bGamePaused", g->bGamePaused)
+        .field("ballIsStanding", mainScript::ballIsStanding)
+        .field("strikeCount", g->strikeCount);
+    pair("ballsPottedArray", g->ballsPottedArray);
+    out.field("ballsPottedCount", g->ballsPottedCount)
+        .field("curQueenState", int(g->curQueenState))
+        .field("scoreValue", g->scoreValue)
+        .field("ttCurrentTime", g->ttCurrentTime)
+        .field("ttScoreMultiplier", g->ttScoreMultiplier)
+        .field("curChallengeLevel", g->curChallengeLevel);
+    pair("playerNames", g->playerNames);
+    pair("chosenAvatar", mainScript::chosenAvatar);
+    out.field("guideType", int(g->guideType));
+    out.key("controlMode").beginArray().value(int(g->controlMode[0])).value(int(g->controlMode[1]));
+    out.endArray();
+    out.key("handMode").beginArray().value(int(g->handMode[0])).value(int(g->handMode[1]));
+    out.endArray();
+    out.field("sensitivityValue", g->sensitivityValue)
+        .field("aiPlaying", g->aiPlaying)
+        .field("aiDifficulty", g->aiDifficulty)
+        .field("soundEnabled", mainScript::soundEnabled)
+        .field("startupCounter", mainScript::startupCounter)
+        .field("totalGamesWonSinglePlayer", mainScript::totalGamesWonSinglePlayer)
+        .field("totalBallsPocketed", mainScript::totalBallsPocketed)
+        .field("totalTimePlayed", mainScript::totalTimePlayed)
+        .field("totalTimeFormated", mainScript::totalTimeFormated)
+        .field("totalGamesPlayed", mainScript::totalGamesPlayed)
+        .field("ttBestScore", mainScript::ttBestScore)
+        .field("notifText", game::notificationScript::notifText)
+        .field("msgText", game::messageBoxScript::msgText);
+  }
   out.field("gameTime", engine.clock().time());
+  float aimYaw = 0.0f;
+  if (g != nullptr) {
+    aimYaw = g->cueParentObjTransform != nullptr ? g->cueParentObjTransform->eulerAngles().y
+                                                 : g->inputToRotValue.x;
+  }
+  out.field("aimYaw", aimYaw);
   if (const engine::GameObject* striker = scene.find("gola")) {
     out.key("striker").beginObject().field("position", striker->position()).endObject();
   }
   out.key("pieces").beginArray();
-  for (int k = 0; k < 19; ++k) {
-    const engine::GameObject* piece = scene.find("ballsParent/" + std::to_string(k + 1));
-    if (piece == nullptr) continue;
+  for (int k = 0; k < mainScript::TOTAL_BALLS_COUNT; ++k) {
+    const engine::GameObject* piece =
+        g != nullptr ? g->ballsArray[k] : scene.find("ballsParent/" + std::to_string(k + 1));
     out.beginObject()
-        .field("active", piece->activeSelf())
-        .field("position", piece->position())
+        .field("active", piece != nullptr && piece->activeSelf())
+        .field("position", piece != nullptr ? piece->position() : engine::Vector3(0.0f))
         .endObject();
   }
   out.endArray();

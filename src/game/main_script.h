@@ -8,16 +8,17 @@
 // Process-wide values (turn, at-rest flag, statistics, sound flag, current screen, frame
 // timing) are static members and keep their values for the life of the process.
 
-#include "game/game_types.h"
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string>
+#include <string_view>
 
 #include "engine/app/engine.h"
 #include "engine/core/math.h"
 #include "engine/physics/raycast_hit.h"
-
-#include <array>
-#include <map>
-#include <string>
-#include <string_view>
+#include "game/game_types.h"
 
 namespace engine {
 class AudioClip;
@@ -51,7 +52,12 @@ class mainScript final : public engine::Behaviour {
   // --- Enumerations (values fixed; stored in saved data and reported in the dump) ---
   enum GAME_MODE : std::int32_t { CLASSIC = 0, CHALLENGES = 1, TIME_TRIAL = 2, PRACTICE = 3 };
   enum MODE_TYPE : std::int32_t { SINGLE_PLAYER = 0, TWO_PLAYER = 1, SOLO = 2 };
-  enum QUEEN_STATE : std::int32_t { ON_BOARD = 0, WAIT_COVER = 1, POTTED_BY_P1 = 2, POTTED_BY_P2 = 3 };
+  enum QUEEN_STATE : std::int32_t {
+    ON_BOARD = 0,
+    WAIT_COVER = 1,
+    POTTED_BY_P1 = 2,
+    POTTED_BY_P2 = 3
+  };
   enum BALLS : std::int32_t { WHITE = 0, BLACK = 1 };
   enum CONTROLS : std::int32_t { SET_POWER = 0, POWER_FLICK = 1, DRAG_CUE = 2 };
   enum GUIDE_TYPE : std::int32_t { NO = 0, MED = 1, FULL = 2, LONG = 3 };
@@ -104,6 +110,8 @@ class mainScript final : public engine::Behaviour {
   int aiDifficulty = 1;
   std::array<std::string, 2> playerNames{};
   const std::array<std::string, 3> avatarNames{"Adam", "Kali", "Player"};
+  // The names of the two start-up avatars: the stored names' defaults.
+  std::array<std::string, 2> playerNamesAtStart{};
   std::array<BALLS, 2> ballsAssignment{WHITE, BLACK};
   std::array<int, 2> ballsPottedArray{0, 0};
   int ballsPottedCount = 0;
@@ -131,6 +139,11 @@ class mainScript final : public engine::Behaviour {
   int ballToBePlaced = 0;
   int coinsComingIndexAnim = 0;
   const Vector3 CUEBALL_START_POS{0.0f, 3.6f, -9.5f};
+  // The whole seconds the time-trial clock text shows now, so the text is set only when
+  // the second changes (never a new string per frame).
+  int ttClockShownSeconds = std::numeric_limits<int>::min();
+  // Whether registerOperations has filled the engine's tables for this controller.
+  bool operationsRegistered = false;
 
   // Pieces, indexed by piece index 0 .. 18 (0 .. 8 white, 9 .. 17 black, 18 the queen).
   std::array<GameObject*, TOTAL_BALLS_COUNT> ballsArray{};
@@ -208,10 +221,10 @@ class mainScript final : public engine::Behaviour {
   std::map<std::string, int, std::less<>> screensNameArray;
   std::array<GameObject*, kScreenCount> screensObjArray{};
   static constexpr std::array<std::string_view, kScreenCount> screensNameStringsArray{
-      "MainMenu",   "ModeTypeSelect", "EnterName", "EnterNameSolo", "SelectChallenge",
-      "SelectAvatar", "SelectStriker", "SelectCue", "About",        "Settings",
-      "SelectControl", "Stats",        "InGame",    "Pause",         "GameOver",
-      "GameOverSolo", "MessageBox",    "Help",      "Rules"};
+      "MainMenu",      "ModeTypeSelect", "EnterName", "EnterNameSolo", "SelectChallenge",
+      "SelectAvatar",  "SelectStriker",  "SelectCue", "About",         "Settings",
+      "SelectControl", "Stats",          "InGame",    "Pause",         "GameOver",
+      "GameOverSolo",  "MessageBox",     "Help",      "Rules"};
   std::string prevScreen = "MainMenu";
   std::string screenToGoAfterMenuAnim = "null";
   std::string whatToDoAfterMenuAnim;
@@ -442,41 +455,90 @@ class mainScript final : public engine::Behaviour {
   // Operations
   // ================================================================================
 
-  // Start-up (match/startup.cpp).
-  void findGameObjects();
+  // Start-up (match/startup.cpp, match/main_script.cpp).
+  // The public operations by name (engine commands) and the methods scheduled by name
+  // (engine scheduler). Run once, by the content when it attaches the controller, so an
+  // input script can be checked against the table before the first frame; start() runs it
+  // when nobody did.
   void registerOperations();
-  [[nodiscard]] static int getRandomOneOrMinusOne();
+  void findGameObjects();
+  // +1 or -1 with equal chance, from the game's random generator.
+  [[nodiscard]] int getRandomOneOrMinusOne();
 
   // Frame routine and rest detection (match/frame_loop.cpp).
-  void timeTrialClock(bool& endFrame);
+  // Stage 5.2: the time-trial countdown; true when it ended the frame ("Time's Up!").
+  [[nodiscard]] bool timeTrialClock();
+  // Stage 5.3: calls onBallStand once when the striker and every piece on the board rest.
   void restDetection();
 
-  // Hooks filled in by the Parts built later; each does what exists so far.
-  void onBallStand();
-  void activateBalls(bool val);
-  void gameStartAfterToss();
-  void gameCompleteEvent();
-  void pauseGameFunction();
-  void pauseUnpauseGame();
-  void quitToMainMenu();
+  // Racking and match start (match/match_start.cpp).
+  void setGameMode(int val);
+  void setModeType(int val);
   void startNewGame();
   void startGame();
   void doToss();
+  void gameStartAfterToss();
+  void activateBalls(bool val);
+  // Throws the piece meshes out around the board and releases them home one by one.
+  void startCoinsFlyIn();
+  // Puts the targets and obstacles of curChallengeLevel on the board.
+  void layChallengeLevel();
+  // Stage 5.2 text of the time-trial clock, shown only when the whole second changes.
+  void showTimeTrialClock(int remaining);
+
+  // Turn resolution (match/turn_resolution.cpp).
+  // The rules applied at rest: pockets, queen, fouls, turn change; runs once per rest.
+  void onBallStand();
+
+  // Match end and solo modes (match/match_end.cpp).
+  // The result screen, win sound, unlocks and statistics at the end of a match.
+  void gameCompleteEvent();
+  // The next time-trial or practice rack within the same run.
   void soloModesNextRack();
+  void onClickPlayAgainBtn();
+  [[nodiscard]] static std::string formatInGameTime(int curTime);
+
+  // Sound (match/sound.cpp).
+  void playSoundFX(const engine::AudioClip* clip, float vol);
+
+  // Shot control and camera (shot/).
+  // Stage 5.1: the drag-cue power scheme while the player pulls the cue.
+  void powerMeterUpdateDragCue();
+  // Stage 5.4: one-finger aim input, two-finger zoom and the flick easing.
+  void touchAimingStage();
+  // Stage 5.5: turning the whole rack by a swipe on its touch area.
+  void rackTurningStage();
+  // Stage 5.7: turns the aim from the input and orients the cue and the camera rig.
+  void aimingStage();
+  // Stage 5.8: predicts the first contact along the aim and draws the guide.
+  void updateGuide();
+  // Stage 5.9: the striker model settling into place and the striker lift.
+  void strikerMeshStage();
+  // Stage 6: the cue holder's easing and the camera following its rig.
+  void cameraStage();
+  // The power-control layout and scheme of the player to move.
+  void switchControls();
+  // Slides the power meter in (true) or out (false).
   void showPowerMeter(bool val);
+  // Puts the cue rig in its aiming pose (true) or its rest pose (false).
   void toggleSelectedCue(bool val);
+  // Points the aim and the camera up the board for the player to move.
+  void resetCueAndCamDirection();
   void showGuideWithType(GUIDE_TYPE val);
   void cameraSwitchMode(CAMERA_MODE val);
-  void switchControls();
-  void aiModeBasedCall();
-  void goToSettings();
-  void activateSelectedRoom();
-  void setMenuMusicVol(float val);
-  void setupSettings();
-  void findUIObjectsAndComponents();
-  [[nodiscard]] std::string formatInGameTime(int curTime) const;
 
-  // Screen navigation (ui/screen_navigation.cpp).
+  // Striker placement and the computer opponent (opponent/).
+  // Stage 5.6: picking the striker up and putting it down by touching its base.
+  void strikerPickUpStage();
+  // Stage 5.7: sliding the held striker along the baseline.
+  void strikerDragStage();
+  // Stage 5.10: pulsing the placement-error marker.
+  void golaErrorPulseStage();
+  // Ends placement and arms the shot controls.
+  void onClickPlaceCueOkBtn();
+  void aiModeBasedCall();
+
+  // Screen navigation (ui/screen_navigation.cpp, ui/back_button.cpp).
   void setupMenuSystem();
   void updateMenuSystem();
   void switchScreen(std::string_view targetScreen);
@@ -486,8 +548,11 @@ class mainScript final : public engine::Behaviour {
   void gameNameOut();
   void backButtonFunctions();
   void playButtonClickSound();
+  // The panel of a screen, or nullptr for a name outside the table or a missing panel.
+  [[nodiscard]] GameObject* screenPanel(std::string_view name) const;
 
-  // Message box, notifications, bottom blinking text (ui/message_box.cpp, ui/notifications.cpp).
+  // Message box, notifications, bottom blinking text (ui/message_box.cpp,
+  // ui/notifications.cpp).
   void messageBoxOk(std::string_view msg, std::string_view callback1);
   void messageBoxCancelYes(std::string_view msg, std::string_view callback1,
                            std::string_view callback2, const std::array<std::string, 2>& btnsText);
@@ -505,8 +570,21 @@ class mainScript final : public engine::Behaviour {
   void showBottomBlinkingText(std::string_view val);
   void hideBottomBlinkingText();
 
-  // Sound (match/sound.cpp).
-  void playSoundFX(const engine::AudioClip* clip, float vol);
+  // Setup screens (ui/setup_screens.cpp).
+  void findUIObjectsAndComponents();
+  // Builds the thirty challenge level buttons from the first one.
+  void challengeLevSelectInit();
+
+  // Settings, rules, pause (ui/settings_screen.cpp, ui/pause.cpp).
+  void setupSettings();
+  void activateSelectedRoom();
+  void setMenuMusicVol();
+  void goToSettings();
+  // Shows rules page val and moves the tab marker under its tab.
+  void switchRulesGroup(int val);
+  void pauseGameFunction();
+  void pauseUnpauseGame();
+  void quitToMainMenu();
 
   // Saved data (save/saved_data.cpp).
   void loadSavedData();

@@ -1,0 +1,118 @@
+// The frame routine of the controller: the order of its stages and their guards, the
+// time-trial clock and the rest detection.
+
+#include <cmath>
+
+#include "engine/physics/rigidbody.h"
+#include "game/main_script.h"
+#include "game/ui/notification_script.h"
+
+namespace game {
+
+void mainScript::update() {
+  engine::Engine& e = eng();
+  const engine::Input& input = e.input();
+
+  // 1. Menus first: they also produce this frame's real-time delta.
+  updateMenuSystem();
+
+  // 2. Help closes on a tap; the striker preview spins.
+  if (curScreen == "Help" && input.pointerUpThisFrame()) {
+    backButtonFunctions();
+  } else if (curScreen == "SelectStriker") {
+    if (selectedStriker >= 0 && selectedStriker < int(selectStrikerMeshTrans.size())) {
+      if (GameObject* preview = selectStrikerMeshTrans[selectedStriker]) {
+        preview->rotate(preview->forward(), 100.0f * deltaTimeCustom);
+      }
+    }
+  }
+
+  // 3. The back key works on every screen; in the match it opens the pause screen.
+  if (input.backKeyUp()) backButtonFunctions();
+
+  // 4. Nothing of the match moves while it is paused or over.
+  if (bGamePaused || bGameOver) return;
+
+  // 5. The match.
+  if (curScreen == "InGame") {
+    if (!bBallInHand && ballIsStanding && !aiPlaying && tossDone &&
+        controlMode[currentTurn] == DRAG_CUE) {
+      powerMeterUpdateDragCue();
+    }
+    if (timeTrialClock()) return;
+    restDetection();
+    touchAimingStage();
+    if (strikeCount == 0 && gameMode != CHALLENGES) rackTurningStage();
+    if (ballIsStanding) strikerPickUpStage();
+    if (bBallInHand) {
+      if (!aiPlaying) strikerDragStage();
+    } else if (!bRotatingRack) {
+      aimingStage();
+    }
+    if (ballIsStanding) updateGuide();
+    strikerMeshStage();
+    if (!strikerPlaceble) golaErrorPulseStage();
+  }
+
+  // 6. Every screen: the cue holder and the camera on its rig.
+  cameraStage();
+}
+
+bool mainScript::timeTrialClock() {
+  if (!tossDone || gameMode != TIME_TRIAL) return false;
+  // The float arithmetic of the clock, truncated toward zero, so the display steps at the
+  // same instants on every platform.
+  const float gameTime = eng().clock().time();
+  const int remaining = int(std::trunc((float(ttGameStartTime) - gameTime) + float(ttCurrentTime)));
+  showTimeTrialClock(remaining);
+  if (remaining < 1) {
+    bGameOver = true;
+    showNotification("Time's Up!", 3.0f);
+    scheduleGameCompleteAfterNotif = true;
+    return true;
+  }
+  return false;
+}
+
+void mainScript::restDetection() {
+  if (ballIsStanding) return;
+  if (cueBallRigidbody == nullptr) return;
+  if (!(engine::length(cueBallRigidbody->velocity()) < BALL_STANDING_VEL)) return;
+  ballIsStanding = true;
+  // Every piece is looked at; the loop does not stop at the first mover.
+  for (int k = 0; k < TOTAL_BALLS_COUNT; ++k) {
+    GameObject* piece = ballsArray[k];
+    engine::Rigidbody* body = ballsRigidbodyArray[k];
+    if (piece == nullptr || body == nullptr || !piece->activeSelf()) continue;
+    if (engine::length(body->velocity()) > BALL_STANDING_VEL) ballIsStanding = false;
+  }
+  if (!ballIsStanding) return;
+  onBallStand();
+
+  engine::EventLog& log = eng().eventLog();
+  if (!log.enabled()) return;
+  engine::JsonWriter& out = log.begin("rest");
+  out.field("currentTurn", int(currentTurn));
+  out.key("ballsPottedArray").beginArray().value(ballsPottedArray[0]).value(ballsPottedArray[1]);
+  out.endArray();
+  out.field("ballsPottedCount", ballsPottedCount)
+      .field("curQueenState", int(curQueenState))
+      .field("strikeCount", strikeCount)
+      .field("scoreValue", scoreValue)
+      .field("ttScoreMultiplier", ttScoreMultiplier)
+      .field("ttCurrentTime", ttCurrentTime);
+  out.key("active").beginArray();
+  for (GameObject* piece : ballsArray) out.value(piece != nullptr && piece->activeSelf());
+  out.endArray();
+  log.commit();
+}
+
+// The physics-step routine: striker damping and the scripted first contact.
+void mainScript::fixedUpdate() {}
+
+// The striker's contacts: pocketing, fouls, placement overlaps and hit sounds.
+void mainScript::onTriggerEnter(const engine::TriggerEvent& /*event*/) {}
+void mainScript::onTriggerExit(const engine::TriggerEvent& /*event*/) {}
+void mainScript::onCollisionEnter(const engine::CollisionEvent& /*event*/) {}
+
+}  // namespace game

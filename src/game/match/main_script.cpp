@@ -1,0 +1,94 @@
+#include "game/main_script.h"
+
+#include "game/ui/message_box_script.h"
+#include "game/ui/notification_script.h"
+
+namespace game {
+
+mainScript::mainScript() { instance = this; }
+
+mainScript::~mainScript() {
+  if (instance != this) return;
+  instance = nullptr;
+  // These point into the scene that is going away with this controller.
+  audioComponent = nullptr;
+  railHitAudioTransform = nullptr;
+  railHitAudioComponent = nullptr;
+  ballsHitSound = {};
+  railHitSound = nullptr;
+}
+
+void mainScript::resetProcessWideState() {
+  instance = nullptr;
+  currentTurn = PLAYER_1;
+  ballIsStanding = false;
+  chosenAvatar = {0, 0};
+  dtTimeAtLastFrame = 0.0f;
+  dtTimeAtCurrentFrame = 0.0f;
+  deltaTimeCustom = 0.0f;
+  startupCounter = 0;
+  totalGamesWonSinglePlayer = 0;
+  totalBallsPocketed = 0;
+  totalTimePlayed = 0;
+  totalTimeFormated.clear();
+  totalGamesPlayed = 0;
+  ttBestScore = 0;
+  pauseStatsText.clear();
+  soundEnabled = true;
+  roomEnabled = true;
+  powderAmountVal = 0.0f;
+  audioComponent = nullptr;
+  railHitAudioTransform = nullptr;
+  railHitAudioComponent = nullptr;
+  ballsHitSound = {};
+  railHitSound = nullptr;
+  curScreen = "MainMenu";
+  bAnimateGui = true;
+  btnAnimValue = 1.0f;
+  gameNamePos = 1.0f;
+  messageBoxScript::resetRequest();
+  notificationScript::notifText.clear();
+  notificationScript::timeout = 0.0f;
+}
+
+int mainScript::getRandomOneOrMinusOne() { return eng().random().range(1, 3) * 2 - 3; }
+
+void mainScript::registerOperations() {
+  if (operationsRegistered) return;
+  operationsRegistered = true;
+
+  // Public operations: what scene buttons are bound to and what `call` script lines run.
+  engine::CommandRegistry& commands = eng().commands();
+  commands.addString("switchScreen", [this](const std::string& name) { switchScreen(name); });
+  commands.add("backButtonFunctions", [this] { backButtonFunctions(); });
+  commands.add("gameNameIn", [this] { gameNameIn(); });
+  commands.add("gameNameOut", [this] { gameNameOut(); });
+  commands.add("playButtonClickSound", [this] { playButtonClickSound(); });
+  commands.add("messageBoxOnYes", [this] { messageBoxOnYes(); });
+  commands.add("askResetStats", [this] { askResetStats(); });
+  commands.add("askRestartGame", [this] { askRestartGame(); });
+  commands.add("askQuitGame", [this] { askQuitGame(); });
+  commands.add("askResetGame", [this] { askResetGame(); });
+  commands.addInt("setGameMode", [this](int val) { setGameMode(val); });
+  commands.addInt("setModeType", [this](int val) { setModeType(val); });
+  commands.add("startNewGame", [this] { startNewGame(); });
+  commands.add("onClickPlayAgainBtn", [this] { onClickPlayAgainBtn(); });
+  commands.add("onNotificationComplete", [this] { onNotificationComplete(); });
+  commands.add("goToSettings", [this] { goToSettings(); });
+
+  // Methods run by name after a delay: the announcement, the banner's timeout, the resume
+  // after the pause menu has gone, and the answers of the message box.
+  engine::Scheduler& scheduler = eng().scheduler();
+  scheduler.registerMethod("doToss", [this] { doToss(); });
+  scheduler.registerMethod("hideNotif", [this] {
+    if (notificationComp != nullptr) notificationComp->hideNotif();
+  });
+  scheduler.registerMethod("pauseUnpauseGame", [this] { pauseUnpauseGame(); });
+  scheduler.registerMethod("callbackResetStats", [this] { callbackResetStats(); });
+  scheduler.registerMethod("callbackRestart", [this] { callbackRestart(); });
+  scheduler.registerMethod("callbackQuit", [this] { callbackQuit(); });
+  scheduler.registerMethod("callbackResetGame", [this] { callbackResetGame(); });
+  scheduler.registerMethod("callbackCloseGame", [this] { callbackCloseGame(); });
+}
+
+}  // namespace game

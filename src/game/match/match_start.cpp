@@ -1,0 +1,228 @@
+// Starting a match: the mode choices, the name check, the starting places, the reset of
+// the match fields, the heads-up display of the mode, the announcement and the moment
+// play goes live.
+
+#include <charconv>
+#include <string>
+
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/main_script.h"
+#include "game/ui/notification_script.h"
+
+namespace game {
+
+namespace {
+
+void setActive(GameObject* object, bool active) {
+  if (object != nullptr) object->setActive(active);
+}
+
+void setTextShown(engine::Text* text, bool shown) {
+  if (text != nullptr) text->gameObject().setActive(shown);
+}
+
+bool isBlank(std::string_view name) {
+  return name.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos;
+}
+
+// "x" and the multiplier in its shortest decimal form: x1, x1.5.
+std::string multiplierText(float multiplier) {
+  char digits[32];
+  const auto result = std::to_chars(digits, digits + sizeof digits, multiplier);
+  return "x" + std::string(digits, result.ptr);
+}
+
+}  // namespace
+
+void mainScript::setGameMode(int val) {
+  // Only the four modes exist; any other value from a button or a script is ignored.
+  if (val < CLASSIC || val > PRACTICE) return;
+  gameMode = GAME_MODE(val);
+  if (enterSoloNameTitle == nullptr) return;
+  if (val == TIME_TRIAL) enterSoloNameTitle->setText("Game Options - Time Trial");
+  if (val == PRACTICE) enterSoloNameTitle->setText("Game Options - Practice");
+}
+
+void mainScript::setModeType(int val) {
+  if (val < SINGLE_PLAYER || val > SOLO) return;
+  modeType = MODE_TYPE(val);
+  setActive(enterNameBottomGroupParent, val == SINGLE_PLAYER);
+}
+
+void mainScript::startNewGame() {
+  eng().scheduler().cancelInvoke("guiBallDisplay8BallInvoke");
+  setMenuMusicVol();
+  startGame();
+}
+
+void mainScript::startGame() {
+  engine::Engine& e = eng();
+
+  // 1. Names from a name screen: saved first, then checked.
+  if (curScreen == "EnterName" || curScreen == "EnterNameSolo") {
+    savePlayersData();
+    if (isBlank(playerNames[0]) || isBlank(playerNames[1])) {
+      messageBoxOk(
+          modeType == SOLO ? "Please enter the player name." : "Please enter the player names.",
+          "");
+      return;
+    }
+  }
+  // 2-3.
+  if (modeType == SINGLE_PLAYER && playerNames[1].find("[ CPU ]") == std::string::npos) {
+    playerNames[1] += " [ CPU ]";
+  }
+  e.clock().setTimeScale(1.0f);
+
+  // 4. The striker waits right of centre on player 1's baseline.
+  const Vector3 strikerStart = CUEBALL_START_POS + Vector3(4.5f, 0.0f, 0.0f);
+  if (cueBallObj != nullptr) cueBallObj->setPosition(strikerStart);
+  if (cueBallRigidbody != nullptr) {
+    cueBallRigidbody->setVelocity(Vector3(0.0f));
+    cueBallRigidbody->setAngularVelocity(Vector3(0.0f));
+    cueBallRigidbody->setFreezePositionY(true);
+  }
+  if (cueParentObjTransform != nullptr) cueParentObjTransform->setPosition(strikerStart);
+  setActive(cueBallMeshObj, true);
+  strikerVerticalAnimTarget = 0.0f;
+  cueBallPosOnHit = cueBallObj != nullptr ? cueBallObj->position() : strikerStart;
+  setActive(rackRotateTouchTriggerObj, true);
+
+  // 5. The match fields.
+  bGamePaused = false;
+  bGameOver = false;
+  tossDone = false;
+  aiPlaying = false;
+  ballIsStanding = false;
+  bRotatingRack = false;
+  bBallInHand = false;
+  bChallengeWon = false;
+  firstBallTouched = false;
+  cueBallPotted = false;
+  curQueenState = ON_BOARD;
+  strikerPlaceble = true;
+  setActive(golaErrorObj, false);
+  strikeCount = 0;
+  ballsPottedCount = 0;
+  currentTurn = PLAYER_1;
+  ballsAssignment = {WHITE, BLACK};
+  ballsPottedArray = {0, 0};
+  ballPottedInThisTurn = true;
+
+  // 6. Nothing of the shot controls shows before the announcement has finished.
+  setActive(okBtnObj, false);
+  setActive(powerValDisplayObj, false);
+  showPowerMeter(false);
+  hideBottomBlinkingText();
+  toggleSelectedCue(false);
+  showGuideWithType(NO);
+  setActive(ballInHandIndicatorObj, false);
+  setActive(guiBallDisplayObj, false);
+
+  // 7. The heads-up display of the mode.
+  if (gameMode == PRACTICE) practiceCurRackNum = 0;
+  const bool timeTrial = gameMode == TIME_TRIAL;
+  if (timeTrial) {
+    ttCurrentTime = TIME_TRIAL_TOTAL_TIME;
+    ttScoreMultiplier = 1.0f;
+    ttBackToBackPots = 0;
+    ttCurrentRackNum = 0;
+    scoreValue = 0;
+    for (engine::Image* slot : ttBallsDisplayImgs) {
+      if (slot == nullptr) continue;
+      slot->gameObject().setActive(true);
+      slot->sprite = guiBallsTex[3];
+    }
+    if (guiScoreDisplayText != nullptr) guiScoreDisplayText->setText(std::to_string(scoreValue));
+    if (guiScoreMultiplierText != nullptr) {
+      guiScoreMultiplierText->setText(multiplierText(ttScoreMultiplier));
+    }
+    ttClockShownSeconds = std::numeric_limits<int>::min();
+    showTimeTrialClock(ttCurrentTime);
+    if (guiRightSideTitleText != nullptr) guiRightSideTitleText->setText("TIME");
+  } else {
+    for (engine::Image* slot : ttBallsDisplayImgs) {
+      if (slot != nullptr) slot->gameObject().setActive(false);
+    }
+  }
+  setTextShown(guiScoreDisplayText, timeTrial);
+  setTextShown(guiScoreMultiplierText, timeTrial);
+  setTextShown(guiRightSideText, timeTrial);
+
+  // 8. Nothing left over from an earlier match may fire in this one.
+  setActive(notificationObj, false);
+  notificationScript::notifText.clear();
+  scheduleGameCompleteAfterNotif = false;
+  e.scheduler().cancelInvoke();
+
+  // 9-13.
+  activateBalls(true);
+  resetCueAndCamDirection();
+  switchScreen("InGame");
+  e.scheduler().cancelInvoke("doToss");
+  e.scheduler().invoke("doToss", 2.0f);
+}
+
+void mainScript::doToss() {
+  currentTurn = PLAYER_1;
+  switch (gameMode) {
+    case CLASSIC:
+      showNotification(playerNames[0] + " will break first.", 4.0f);
+      break;
+    case CHALLENGES:
+      showNotification("Pocket the Black Coins", 5.0f);
+      break;
+    case PRACTICE:
+      showNotification("Practice (Free Play Mode)", 5.0f);
+      break;
+    case TIME_TRIAL:
+      showNotification("Time Trial Start", 5.0f);
+      break;
+  }
+  switchControls();
+}
+
+void mainScript::gameStartAfterToss() {
+  onClickPlaceCueOkBtn();
+  tossDone = true;
+  ttGameStartTime = int(eng().clock().time());
+}
+
+void mainScript::activateBalls(bool val) {
+  if (!val) {
+    for (GameObject* piece : ballsArray) setActive(piece, false);
+    return;
+  }
+  const auto place = [this](int k, const Vector3& position) {
+    GameObject* piece = ballsArray[k];
+    if (piece == nullptr) return;
+    piece->setActive(true);
+    piece->setPosition(position);
+    if (engine::Rigidbody* body = ballsRigidbodyArray[k]) {
+      body->setVelocity(Vector3(0.0f));
+      body->setFreezePositionY(true);
+    }
+  };
+  if (gameMode == CHALLENGES) {
+    for (GameObject* piece : ballsArray) setActive(piece, false);
+    layChallengeLevel();
+  } else {
+    if (guiBallDisplayImg != nullptr) guiBallDisplayImg->sprite = guiBallsTex[0];
+    for (int k = 0; k < TOTAL_BALLS_COUNT; ++k) place(k, ballPositions[k]);
+  }
+  startCoinsFlyIn();
+}
+
+// The fly-in of the rack: meshes thrown out to the four quadrants, then released home
+// 0.05 s apart, queen first, by the repeating call "coinsComingStartAnimInvoke".
+void mainScript::startCoinsFlyIn() {}
+
+void mainScript::showTimeTrialClock(int remaining) {
+  if (remaining == ttClockShownSeconds) return;
+  ttClockShownSeconds = remaining;
+  if (guiRightSideText != nullptr) guiRightSideText->setText(formatInGameTime(remaining));
+}
+
+}  // namespace game

@@ -1,0 +1,83 @@
+// Pausing and resuming a match, and leaving it for the main menu.
+
+#include <string>
+
+#include "engine/physics/rigidbody.h"
+#include "game/main_script.h"
+
+namespace game {
+
+void mainScript::pauseGameFunction() {
+  std::string modeLine;
+  switch (gameMode) {
+    case CLASSIC:
+      modeLine = ballsAssignment[currentTurn] == WHITE ? "\nTarget Coins:  White"
+                                                       : "\nTarget Coins:  Black";
+      break;
+    case CHALLENGES:
+      modeLine = "Playing Challenges\nLevel: " + std::to_string(curChallengeLevel + 1);
+      break;
+    case TIME_TRIAL:
+      modeLine = "Playing Time Trial\nBest Score: " + std::to_string(ttBestScore);
+      break;
+    case PRACTICE:
+      modeLine = "Playing Practice Mode\nRack: " + std::to_string(practiceCurRackNum + 1);
+      break;
+  }
+  pauseStatsText.clear();
+  if (modeType != SOLO) pauseStatsText = "Player:  " + playerNames[currentTurn];
+  pauseStatsText += modeLine;
+  switchScreen("Pause");
+  pauseUnpauseGame();
+}
+
+void mainScript::pauseUnpauseGame() {
+  engine::Engine& e = eng();
+  bGamePaused = !bGamePaused;
+  if (bGamePaused) {
+    e.application().setScreenMaySleep(true);
+    showPowerMeter(false);
+    e.clock().setTimeScale(0.0f);
+    return;
+  }
+  if (aiPlaying) e.application().setScreenMaySleep(false);
+  const bool humanTurn = modeType != SINGLE_PLAYER || currentTurn == PLAYER_1;
+  if (humanTurn) {
+    switchControls();
+    if (ballIsStanding && !bBallInHand && tossDone) showPowerMeter(true);
+  }
+  if (ballIsStanding && !bBallInHand && !aiPlaying && tossDone) {
+    toggleSelectedCue(true);
+    showGuideWithType(guideType);
+  }
+  e.clock().setTimeScale(1.0f);
+}
+
+void mainScript::quitToMainMenu() {
+  engine::Engine& e = eng();
+  if (!bGameOver) {
+    saveTotalTime();
+    saveTotalBalls();
+  }
+  bGamePaused = false;
+  bGameOver = false;
+  e.clock().setTimeScale(1.0f);
+  // The stored name has no " [ CPU ]" suffix.
+  playerNames[1] = store().getString("playerNames1", playerNamesAtStart[1]);
+
+  cameraSwitchMode(MAIN_MENU);
+  activateBalls(false);
+  if (cueBallMeshObj != nullptr) cueBallMeshObj->setActive(false);
+  toggleSelectedCue(false);
+  if (ballInHandIndicatorObj != nullptr) ballInHandIndicatorObj->setActive(false);
+  showGuideWithType(NO);
+  hideBottomBlinkingText();
+
+  e.scheduler().cancelInvoke("guiBallDisplay8BallInvoke");
+  e.scheduler().cancelInvoke("doToss");
+  setMenuMusicVol();
+  switchScreen("MainMenu");
+  gameNameTargetPos = 0.0f;
+}
+
+}  // namespace game

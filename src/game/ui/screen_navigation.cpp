@@ -1,0 +1,111 @@
+// The nineteen screens and their animated switching: one shared value takes every animated
+// element of the current screen away, the panels are swapped, and the same value brings
+// the elements of the new screen in.
+
+#include <cmath>
+
+#include "game/main_script.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view kNoScreen = "null";
+
+}  // namespace
+
+void mainScript::setupMenuSystem() {
+  curScreen = "MainMenu";
+  prevScreen = "MainMenu";
+  // Screen names are short; room for the longest keeps later switches from allocating.
+  curScreen.reserve(32);
+  prevScreen.reserve(32);
+  screenToGoAfterMenuAnim.reserve(32);
+  whatToDoAfterMenuAnim.reserve(32);
+  engine::Scene& scene = eng().scene();
+  screensNameArray.clear();
+  for (int i = 0; i < kScreenCount; ++i) {
+    const std::string_view name = screensNameStringsArray[i];
+    screensNameArray.emplace(std::string(name), i);
+    screensObjArray[i] = scene.find("Canvas/" + std::string(name));
+    if (i != 0 && screensObjArray[i] != nullptr) screensObjArray[i]->setActive(false);
+  }
+}
+
+GameObject* mainScript::screenPanel(std::string_view name) const {
+  const auto it = screensNameArray.find(name);
+  return it == screensNameArray.end() ? nullptr : screensObjArray[it->second];
+}
+
+void mainScript::updateMenuSystem() {
+  engine::Engine& e = eng();
+  // 1. The real-time delta, also while the game is paused.
+  dtTimeAtCurrentFrame = e.clock().realTimeSinceStartup();
+  deltaTimeCustom = dtTimeAtCurrentFrame - dtTimeAtLastFrame;
+  dtTimeAtLastFrame = dtTimeAtCurrentFrame;
+
+  // 2. The first half second after the scene loads, nothing moves.
+  if (e.clock().timeSinceLevelLoad() <= 0.5f) return;
+
+  // 3. The title freezes while the match HUD is shown.
+  if (curScreen != "InGame") {
+    gameNamePos = engine::smoothDamp(gameNamePos, gameNameTargetPos, gameNameVel, 0.15f,
+                                     engine::kInfinity, deltaTimeCustom);
+  }
+
+  // 4-6. The running half, if any.
+  btnAnimCompleteCheckVal = btnAnimTarget == 1.0f ? 0.05f : 0.003f;
+  if (std::fabs(btnAnimValue - btnAnimTarget) >= btnAnimCompleteCheckVal) {
+    bAnimateGui = true;
+    btnAnimValue = engine::smoothDamp(btnAnimValue, btnAnimTarget, btnAnimVel, 0.15f,
+                                      engine::kInfinity, deltaTimeCustom);
+    return;
+  }
+  if (btnAnimValue == btnAnimTarget) return;
+
+  // 7-10. The half has finished: its action and its swap.
+  bAnimateGui = false;
+  btnAnimValue = btnAnimTarget;
+  if (!whatToDoAfterMenuAnim.empty()) e.scheduler().invoke(whatToDoAfterMenuAnim, 0.0f);
+  if (screenToGoAfterMenuAnim != kNoScreen) {
+    if (GameObject* panel = screenPanel(curScreen)) panel->setActive(false);
+    btnAnimTarget = 0.0f;
+    curScreen = screenToGoAfterMenuAnim;
+    if (GameObject* panel = screenPanel(curScreen)) panel->setActive(true);
+    engine::EventLog& log = e.eventLog();
+    if (log.enabled()) {
+      log.begin("screen").field("screen", curScreen);
+      log.commit();
+    }
+  }
+  whatToDoAfterMenuAnim.clear();
+  screenToGoAfterMenuAnim = kNoScreen;
+}
+
+void mainScript::switchScreen(std::string_view targetScreen) {
+  // Only the nineteen screens exist; another name (from a script) changes nothing.
+  if (!screensNameArray.contains(targetScreen)) return;
+  if (btnAnimValue == 1.0f) btnAnimValue = 0.0f;
+  btnAnimTarget = 1.0f;
+  prevScreen = curScreen;
+  screenToGoAfterMenuAnim = targetScreen;
+}
+
+void mainScript::switchToPrevScreen() {
+  if (btnAnimValue == 1.0f) btnAnimValue = 0.0f;
+  btnAnimTarget = 1.0f;
+  screenToGoAfterMenuAnim = prevScreen;
+}
+
+void mainScript::doThisAfterAnim(std::string_view action) {
+  if (btnAnimValue == 1.0f) btnAnimValue = 0.0f;
+  btnAnimTarget = 1.0f;
+  whatToDoAfterMenuAnim = action;
+}
+
+void mainScript::gameNameIn() { gameNameTargetPos = 0.0f; }
+void mainScript::gameNameOut() { gameNameTargetPos = 1.0f; }
+
+void mainScript::playButtonClickSound() { playSoundFX(buttonClickSound, 1.0f); }
+
+}  // namespace game
