@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "content/board/board_builder.h"
+#include "content/scene/game_scene.h"
+#include "content/ui/canvas_builder.h"
 #include "content/board/board_layout.h"
 #include "content/ui/canvas_layout.h"
 #include "engine/app/engine.h"
@@ -23,17 +24,9 @@ GameContent::GameContent() = default;
 GameContent::~GameContent() = default;
 
 void GameContent::build(engine::Engine& engine) {
-  buildBoard(engine, resources_);
-
-  // Seen from behind player 1's baseline, the board filling the view.
-  engine::GameObject& cameraObject = engine.scene().createObject("Main Camera");
-  cameraObject.setPosition({0.0f, 27.0f, -26.0f});
-  cameraObject.lookAt({0.0f, layout::kPieceY, 0.8f});
-  auto& camera = cameraObject.addComponent<engine::Camera>();
-  camera.setViewportSize(engine.screenWidth(), engine.screenHeight());
-  engine.setMainCamera(&camera);
-
-  attachGame(engine, nullptr);
+  buildGameScene(engine, resources_);
+  const CanvasLayout canvas = buildCanvas(engine, resources_);
+  attachGame(engine, &canvas);
 }
 
 void GameContent::writeState(engine::Engine& engine, engine::JsonWriter& out) const {
