@@ -120,8 +120,10 @@ TEST_F(CarromBinary, DumpsTheStateAtExit) {
 }
 
 TEST_F(CarromBinary, TheSameSeedGivesTheSameState) {
-  const ProgramRun a = runCarrom(headless("--frames 20 --dump-state -"));
-  const ProgramRun b = runCarrom(headless("--frames 20 --dump-state -"));
+  // Separate data directories: a second start against the same one counts one start more.
+  const std::string common = "--headless --seed 3 --frames 20 --dump-state - --data-dir ";
+  const ProgramRun a = runCarrom(common + path("a"));
+  const ProgramRun b = runCarrom(common + path("b"));
   ASSERT_EQ(a.exitCode, 0) << a.output;
   EXPECT_EQ(a.output, b.output);
 }
