@@ -9,12 +9,11 @@
 #include <epoxy/gl.h>
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,23 +23,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/scene/scene.h"
-
-// Every allocation through operator new is counted, so the benchmark can report how many
-// a steady-state frame makes (the goal is none).
-static std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-// These are the replacements of the operator new above, which takes its memory from
-// malloc; the compiler cannot see that pairing.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -240,7 +223,7 @@ void BM_RenderFrame(benchmark::State& state) {
   // Warm up: uploads, atlases and shader compilation belong to the first frames.
   for (int i = 0; i < 3; ++i) renderer.render(scene, *w.camera, ui, kWidth, kHeight);
   glFinish();
-  const long before = g_allocations.load();
+  std::optional<testing_support::AllocationCounter> counter(std::in_place);
   int frame = 0;
   for (auto _ : state) {
     ++frame;
@@ -256,7 +239,8 @@ void BM_RenderFrame(benchmark::State& state) {
     // The driver draws lazily; waiting for it makes each iteration a whole frame.
     glFinish();
   }
-  const long allocations = g_allocations.load() - before;
+  const long allocations = counter->count();
+  counter.reset();
   state.counters["fps"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());

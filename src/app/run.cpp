@@ -97,6 +97,12 @@ int run(int argc, const char* const* argv) {
       return 1;
     }
     window = std::move(created.window);
+    if (!options.headless && options.screenshotPath.empty() && window->isOffscreen()) {
+      // A window nobody can see would run until killed: say so instead.
+      say("no display to open a window on (video driver \"" + window->videoDriver() +
+          "\"); use --headless to run without one");
+      return 1;
+    }
     engine::RendererCreation made = engine::Renderer::create({});
     if (!made.renderer) {
       say("cannot start the renderer: " + made.error);

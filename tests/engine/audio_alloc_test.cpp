@@ -15,6 +15,7 @@
 #include "engine/audio/synth.h"
 #include "engine/scene/scene.h"
 #include "support/allocation_counter.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -30,26 +31,7 @@ long allocationsDuring(const Body& body) {
   return counter.count();
 }
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing_support::ScopedEnv;
 
 TEST(AudioAllocation, CounterSeesAllocations) {
   const long seen = allocationsDuring([] {

@@ -13,6 +13,7 @@
 #include "engine/audio/mixer_audio_backend.h"
 #include "engine/audio/silent_audio_backend.h"
 #include "engine/audio/synth.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -28,26 +29,7 @@ AudioClip toneOf(float seconds, const char* name = "tone") {
   return engine::synthTone(name, settings);
 }
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing_support::ScopedEnv;
 
 // --- The silent back end's timeline -------------------------------------------------------
 

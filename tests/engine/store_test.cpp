@@ -1,4 +1,5 @@
 #include "engine/store/store.h"
+#include "support/scoped_env.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -677,30 +678,7 @@ TEST(StoreNoSave, InMemoryStoreSaysNothing) {
 
 // --- Data directory --------------------------------------------------------------------
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing_support::ScopedEnv;
 
 TEST(StoreDataDir, FollowsXdgThenHomeThenWorkingDirectory) {
   struct Case {

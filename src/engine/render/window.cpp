@@ -1,6 +1,8 @@
 #include "engine/render/window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -22,6 +24,22 @@ std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_G
 // Initialises SDL video, with the offscreen driver when asked (overriding SDL_VIDEODRIVER
 // from the environment, which may name a display that is not there). The hint goes back to
 // its default afterwards, so a later window of the process is not forced offscreen.
+// Mesa's driver keeps some allocations for the life of the process, reachable from its own
+// globals, and is unloaded when the display closes; from then on a leak checker can no
+// longer see what refers to them and reports them as the program's. Keeping the driver
+// mapped until the process exits keeps them reachable and costs nothing.
+void pinGlDriver() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name != nullptr && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium"))) {
+          (void)dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+
 bool initVideo(bool offscreen, std::string& error) {
   if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, kOffscreenDriver, SDL_HINT_OVERRIDE);
   const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -91,6 +109,7 @@ WindowCreation Window::create(const WindowSettings& settings) {
   if (SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_)) != 0) {
     return {nullptr, sdlError("making the OpenGL context current")};
   }
+  pinGlDriver();
   if (epoxy_gl_version() < 33) {
     return {nullptr, "the OpenGL context is older than 3.3 (version " +
                          std::to_string(epoxy_gl_version()) + ")"};
