@@ -16,6 +16,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/scene/contact_events.h"
+#include "game/levels/challenge_arrays.h"
 #include "game/match/pocket_components.h"
 
 namespace {
@@ -243,40 +244,48 @@ TEST_F(ScenePhysics, TouchesThroughTheCameraFindTheStrikerTheRackAndTheCue) {
   }
 }
 
-// Spots that come closest to the rails and the pockets, from the challenge layouts, with
-// the corners of the board's reach; at least 1.1 apart so they can all be laid at once.
-const Vector3 kEdgeSpots[] = {
-    {13.1f, 3.6f, 0.0f},    {-13.1f, 3.6f, 0.0f},   {0.0f, 3.6f, 13.1f},   {0.0f, 3.6f, -13.1f},
-    {12.0f, 3.6f, 12.0f},   {-12.0f, 3.6f, -12.0f}, {12.0f, 3.6f, -12.0f}, {-12.0f, 3.6f, 12.0f},
-    {12.86f, 3.6f, -9.33f}, {10.86f, 3.6f, -9.33f}, {-12.5f, 3.6f, 10.5f}, {-10.5f, 3.6f, 12.5f},
-    {11.97f, 3.6f, 10.76f}, {-12.02f, 3.6f, 4.97f}, {4.97f, 3.6f, 12.01f}, {-4.98f, 3.6f, -12.02f},
-};
-
-TEST_F(ScenePhysics, PiecesOnEveryEdgeSpotRestWithoutTouchingPocketsOrRims) {
+TEST_F(ScenePhysics, EveryChallengeLayoutRestsWithoutTouchingPocketsRimsOrSides) {
   constexpr std::uint32_t kBoard = layers::mask(layers::kRails) |
                                    layers::mask(layers::kPocketRims) |
                                    layers::mask(layers::kPockets);
+  std::array<ContactRecorder*, 19> recorders{};
+  for (int k = 0; k < 19; ++k)
+    recorders[std::size_t(k)] = &piece(k).addComponent<ContactRecorder>();
   std::array<engine::Collider*, 8> found{};
-  for (const Vector3& spot : kEdgeSpots) {
-    EXPECT_EQ(physics().overlapSphere(spot, layout::kCoinRadius + 0.02f, kBoard, found), 0)
-        << spot.x << ", " << spot.z;
-  }
-  // Laid out for real, nothing they rest against reports a contact and nothing moves.
-  std::vector<ContactRecorder*> recorders;
-  for (int k = 0; k < 19; ++k) {
-    const std::size_t i = std::size_t(k);
-    if (i < std::size(kEdgeSpots)) {
-      piece(k).setPosition(kEdgeSpots[i]);
-      recorders.push_back(&piece(k).addComponent<ContactRecorder>());
-    } else {
-      piece(k).setActive(false);
+  for (int level = 0; level < game::mainScript::TOTAL_CHALLENGE_LEVELS; ++level) {
+    // Laid out as the game lays a level out: targets on the black coins, obstacles on the
+    // white ones, everything else off the board.
+    std::array<Vector3, 19> spots{};
+    std::array<bool, 19> used{};
+    const auto place = [&](int k, engine::Vector2 at) {
+      spots[std::size_t(k)] = {at.x, layout::kPieceY, at.y};
+      used[std::size_t(k)] = true;
+    };
+    const auto& targets = game::challengeArrays::normalPos[std::size_t(level)];
+    for (std::size_t i = 0; i < targets.size(); ++i) place(9 + int(i), targets[i]);
+    const auto obstacles = game::challengeArrays::placedObstacles(level);
+    for (std::size_t i = 0; i < obstacles.size(); ++i) place(int(i), obstacles[i]);
+    for (int k = 0; k < 19; ++k) {
+      GameObject& p = piece(k);
+      recorders[std::size_t(k)]->entries.clear();
+      p.setActive(used[std::size_t(k)]);
+      if (!used[std::size_t(k)]) continue;
+      p.setPosition(spots[std::size_t(k)]);
+      p.getComponent<engine::Rigidbody>()->setVelocity(Vector3(0.0f));
+      EXPECT_EQ(physics().overlapSphere(spots[std::size_t(k)], layout::kCoinRadius + 0.02f, kBoard,
+                                        found),
+                0)
+          << "level " << level << " piece " << k;
     }
-  }
-  for (int s = 0; s < 25; ++s) physics().step(kStep);
-  for (std::size_t i = 0; i < recorders.size(); ++i) {
-    EXPECT_TRUE(recorders[i]->entries.empty())
-        << i << " met " << (recorders[i]->entries.empty() ? "" : recorders[i]->entries[0].other);
-    EXPECT_NEAR(distance(piece(int(i)).position(), kEdgeSpots[i]), 0.0f, 1e-4f) << i;
+    for (int s = 0; s < 10; ++s) physics().step(kStep);
+    for (int k = 0; k < 19; ++k) {
+      if (!used[std::size_t(k)]) continue;
+      const auto& entries = recorders[std::size_t(k)]->entries;
+      EXPECT_TRUE(entries.empty()) << "level " << level << " piece " << k << " met "
+                                   << (entries.empty() ? "" : entries[0].other);
+      EXPECT_NEAR(distance(piece(k).position(), spots[std::size_t(k)]), 0.0f, 1e-4f)
+          << "level " << level << " piece " << k;
+    }
   }
 }
 

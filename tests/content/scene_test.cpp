@@ -148,6 +148,10 @@ TEST_F(SceneContent, PiecesAreNamedByNumberTaggedAndAloneOnTheirLayer) {
     EXPECT_TRUE(has<game::rotateBall>(piece)) << k;
     const GameObject& mesh = *piece.child("ballMesh");
     EXPECT_NE(mesh.child("shadow"), nullptr) << k;
+    // The fly-in glides the model back to local zero, where the coin sits on the surface.
+    EXPECT_EQ(mesh.localPosition(), Vector3(0.0f)) << k;
+    const auto [bottom, top] = extent(*mesh.getComponent<engine::MeshRenderer>()->mesh, 1);
+    EXPECT_NEAR(mesh.position().y + bottom, layout::kSurfaceY, 1e-4f) << k;
     faces[k < 9 ? 0 : (k < 18 ? 1 : 2)].insert(
         mesh.getComponent<engine::MeshRenderer>()->material.texture);
     EXPECT_NEAR(distance(piece.position(), spots[std::size_t(k)]), 0.0f, 1e-5f) << k;
@@ -200,11 +204,20 @@ TEST_F(SceneContent, TheStrikerRestsAsATriggerWithTenSkinsAndItsTouchArea) {
   // The striker's body takes its own collider, not the touch area's.
   EXPECT_EQ(sphere->attachedRigidbody(), striker.getComponent<engine::Rigidbody>());
 
+  // The game eases the model's local position to zero and the skins' parent's local height
+  // between zero and the lift: at those rest values the striker stands on the surface.
+  EXPECT_EQ(at("gola/ballMesh").localPosition(), Vector3(0.0f));
+  EXPECT_EQ(at("gola/ballMesh/strikers").localPosition(), Vector3(0.0f));
   std::set<const engine::Texture*> skins;
   for (int s = 0; s < 10; ++s) {
     const GameObject& skin = at("gola/ballMesh/strikers/" + std::to_string(s));
     EXPECT_EQ(skin.activeSelf(), s == 0) << s;
-    skins.insert(skin.getComponent<engine::MeshRenderer>()->material.texture);
+    const auto* renderer = skin.getComponent<engine::MeshRenderer>();
+    skins.insert(renderer->material.texture);
+    float bottom = 1e9f;
+    for (const Vector3& p : renderer->mesh->positions)
+      bottom = std::min(bottom, skin.transformPoint(p).y);
+    EXPECT_NEAR(bottom, layout::kSurfaceY, 1e-4f) << s;
   }
   EXPECT_EQ(skins.size(), 10u);
 

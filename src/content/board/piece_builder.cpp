@@ -115,17 +115,19 @@ StrikerObjects buildStriker(engine::Engine& engine, Resources& res) {
   out.mesh = &mesh;
   const Material shadow = shadowMaterial(res);
   const engine::Mesh& shadowDisc = res.add(engine::meshes::disc(0.5f, 24));
-  // The striker is thicker than a coin but stands on the same surface.
-  const float lift = (layout::kStrikerThickness - layout::kCoinThickness) * 0.5f;
+  // The striker is thicker than a coin but stands on the same surface. The skins carry
+  // that offset themselves: the game eases their parent's local height between 0 (down)
+  // and the lift while the striker is held.
+  const float standUp = (layout::kStrikerThickness - layout::kCoinThickness) * 0.5f;
   addShadow(scene, mesh, layout::kCoinThickness * 0.5f, 2.7f * layout::kStrikerRadius, shadowDisc,
             shadow);
   GameObject& skinsParent = scene.createObject("strikers", &mesh);
-  skinsParent.setLocalPosition({0.0f, lift, 0.0f});
   out.skinsParent = &skinsParent;
   const engine::Mesh& disc = res.add(engine::meshes::cylinder(
       layout::kStrikerRadius, layout::kStrikerThickness, 48, {.capped = true, .bevel = 0.06f}));
   for (int s = 0; s < kStrikerSkinCount; ++s) {
     GameObject& skin = scene.createObject(std::to_string(s), &skinsParent);
+    skin.setLocalPosition({0.0f, standUp, 0.0f});
     skin.addComponent<MeshRenderer>(&disc, lacquered(res.add(makeStrikerSkin(s)), 0.6f, 64.0f));
     skin.setActive(s == 0);
     out.skins[std::size_t(s)] = &skin;

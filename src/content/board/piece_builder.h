@@ -27,7 +27,8 @@ struct StrikerObjects {
   engine::GameObject* striker = nullptr;
   // "gola/ballMesh": the visible striker, which glides after the body and spins.
   engine::GameObject* mesh = nullptr;
-  // "gola/ballMesh/strikers": the parent of the skins, lifted while the striker is held.
+  // "gola/ballMesh/strikers": the parent of the skins, at local height 0 while the
+  // striker is down; the game lifts it while the striker is held.
   engine::GameObject* skinsParent = nullptr;
   // "gola/ballMesh/strikers/<s>": the ten skins; only skin 0 is active.
   std::array<engine::GameObject*, 10> skins{};

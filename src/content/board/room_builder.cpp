@@ -102,9 +102,9 @@ RoomObjects buildRooms(engine::Engine& engine, Resources& res) {
   // A warm key light from high above, a little behind player 1 and to the left.
   GameObject& light = scene.createObject("Directional Light");
   light.setEulerAngles({58.0f, 14.0f, 0.0f});
-  light.addComponent<engine::Light>(Color(1.0f, 0.92f, 0.8f), 1.0f);
+  light.addComponent<engine::Light>(Color(1.0f, 0.92f, 0.8f), 0.9f);
   out.light = &light;
-  engine.renderSettings().ambient = Color(0.4f, 0.36f, 0.32f);
+  engine.renderSettings().ambient = Color(0.34f, 0.31f, 0.28f);
   // Where room 0's floor has faded out.
   engine.renderSettings().clearColor = Color(0.0f, 0.0f, 0.0f);
 
