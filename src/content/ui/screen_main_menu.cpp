@@ -50,10 +50,10 @@ void buildGameName(BuildContext& context, GameObject& canvas) {
   plate.raycastTarget = false;
   GameObject& title = plate.gameObject();
   context.animate(title, {.isGameName = true});
-  engine::Text& name = makeLabel(title, "Title", Anchors::fill(0.0f, 30.0f, 0.0f, 0.0f), "CARROM",
+  engine::Text& name = makeLabel(title, "Title", Anchors::fill(0.0f, 24.0f, 0.0f, 0.0f), "CARROM",
                                  kTextTitle, true);
   name.wrap = false;
-  engine::Text& line = makeLabel(title, "Subtitle", Anchors::fill(0.0f, 8.0f, 0.0f, 86.0f),
+  engine::Text& line = makeLabel(title, "Subtitle", Anchors::fill(0.0f, 6.0f, 0.0f, 88.0f),
                                  "THE BOARD GAME", kTextSmall, true, palette::amber);
   line.wrap = false;
 }

@@ -32,8 +32,8 @@ void buildGameOver(BuildContext& context, GameObject& canvas) {
     portrait.sprite = context.art.avatars[std::size_t(side)];
     portrait.raycastTarget = false;
     makeLabel(portrait.gameObject(), "Name",
-              Anchors::pinned(point::bottom, {300.0f, 40.0f}, {0.0f, -52.0f}),
-              side == 0 ? "Player 1" : "Player 2", 28.0f, true)
+              Anchors::pinned(point::bottom, {370.0f, 40.0f}, {0.0f, -52.0f}),
+              side == 0 ? "Player 1" : "Player 2", 26.0f, true)
         .wrap = false;
     if (side == 0) {
       // The game moves the badge under the winner's portrait, keeping this placement.

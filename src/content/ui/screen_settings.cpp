@@ -100,7 +100,10 @@ void buildSettings(BuildContext& context, GameObject& canvas) {
   makeSettingSlider(context, group, "MusicSlider", 378.0f, "MUSIC VOLUME", 0.0f, 1.0f, 0.7f, "Off",
                     "Loud", "onMusicSliderValueChange");
 
-  makeSwitch(context, group, "SoundToggle", 18.0f, "SOUND EFFECTS", "onSoundEnabledToggle");
+  // The game keeps the sound switch showing the stored sound setting whenever it is shown.
+  engine::Toggle& sound =
+      makeSwitch(context, group, "SoundToggle", 18.0f, "SOUND EFFECTS", "onSoundEnabledToggle");
+  context.layout.soundToggles.push_back(&sound.gameObject());
   makeSwitch(context, group, "RoomToggle", 78.0f, "ROOM SCENERY", "onRoomEnabledToggle");
   makeSlate(group, "SwitchesLine", fromTop({kColumnWidth, 2.0f}, 140.0f, kRightColumn),
             palette::divider, 0.0f)
