@@ -142,7 +142,8 @@ TEST_F(CanvasLayoutTest, ControlsStayOnTheScreenAndClearOfEachOtherAndTheTitle) 
         if (const GameObject* mask = clipper(*controls[i])) {
           // In a clipped strip a control is either wholly in view or wholly out of it.
           const ScreenRect view = rectOf(*mask);
-          EXPECT_TRUE(inside(a, view) || !engine::screenRectsOverlap(a, view)) << path << describe(a);
+          EXPECT_TRUE(inside(a, view) || !engine::screenRectsOverlap(a, view))
+              << path << describe(a);
           if (!inside(a, view)) continue;
           EXPECT_TRUE(inside(view, screenRect)) << mask->path();
         } else {
@@ -187,14 +188,16 @@ struct GameText {
   const char* text;
 };
 const GameText kLongestTexts[] = {
-    {"Canvas/InGame/NotificationParent/Notification/Text", "Queen covered by Christopherson [ CPU ]"},
+    {"Canvas/InGame/NotificationParent/Notification/Text",
+     "Queen covered by Christopherson [ CPU ]"},
     {"Canvas/InGame/BottomBlinkingText", "Don't Touch The Coins"},
     {"Canvas/InGame/PowerValDisplay/Text", "100%"},
     {"Canvas/InGame/GuiScoreDisplay", "99999"},
     {"Canvas/InGame/GuiScoreDisplay/MultiplierText", "x12.5"},
     {"Canvas/InGame/RightSideText", "14:59"},
     {"Canvas/MessageBox/BG/Text",
-     "ALL YOUR PROGRESS AND SETTINGS WILL BE RESET. ARE YOU SURE YOU WANT TO DO THIS?\n(REQUIRES RESTART)"},
+     "ALL YOUR PROGRESS AND SETTINGS WILL BE RESET. ARE YOU SURE YOU WANT TO DO THIS?\n(REQUIRES "
+     "RESTART)"},
     {"Canvas/MessageBox/BG/Btns/CancelGroup/CancelBtn/Label", "CANCEL"},
     {"Canvas/Pause/BG/StatusText", "Player:  Christopherson [ CPU ]\nTarget Coins:  White"},
     {"Canvas/SelectAvatar/BG/Title", "Choose Avatar [ Christopherson ]"},
@@ -217,7 +220,8 @@ TEST_F(CanvasLayoutTest, NoTextIsSmallerThanEighteenPixelsAt720p) {
     // 18 reference pixels, in this screen's pixels.
     const float smallest = 18.0f * engine_->canvas()->scaleFactor() - 0.01f;
     // Texts the game fills in are empty until then and draw nothing; give them words.
-    for (const GameText& t : kLongestTexts) get(t.path).getComponent<engine::Text>()->setText(t.text);
+    for (const GameText& t : kLongestTexts)
+      get(t.path).getComponent<engine::Text>()->setText(t.text);
     for (const char* screen : kScreens) {
       showAll(screen);
       engine::UiDrawList list;
@@ -226,7 +230,8 @@ TEST_F(CanvasLayoutTest, NoTextIsSmallerThanEighteenPixelsAt720p) {
       for (const engine::UiDrawCommand& c : list.commands) {
         if (c.kind != engine::UiDrawCommand::Kind::Text) continue;
         ++texts;
-        EXPECT_GE(c.fontSize, smallest) << screen << ": \"" << list.runs[std::size_t(c.firstRun)].text << "\"";
+        EXPECT_GE(c.fontSize, smallest)
+            << screen << ": \"" << list.runs[std::size_t(c.firstRun)].text << "\"";
       }
       EXPECT_GT(texts, 0) << screen;
     }
@@ -240,7 +245,8 @@ TEST_F(CanvasLayoutTest, EveryTextFitsItsBoxWithTheLongestThingsTheGameWrites) {
   engine::TextLayout layout;
   for (const Shape shape : kShapes) {
     build(shape);
-    for (const GameText& t : kLongestTexts) get(t.path).getComponent<engine::Text>()->setText(t.text);
+    for (const GameText& t : kLongestTexts)
+      get(t.path).getComponent<engine::Text>()->setText(t.text);
     for (const char* screen : kScreens) {
       showAll(screen);
       engine::UiDrawList list;
@@ -256,7 +262,8 @@ TEST_F(CanvasLayoutTest, EveryTextFitsItsBoxWithTheLongestThingsTheGameWrites) {
         box.wrap = c.wrap;
         box.align = c.align;
         box.valign = c.valign;
-        const std::span<const engine::TextRun> runs(list.runs.data() + c.firstRun, std::size_t(c.runCount));
+        const std::span<const engine::TextRun> runs(list.runs.data() + c.firstRun,
+                                                    std::size_t(c.runCount));
         layout.layout(*atlas, runs, box);
         std::string shown;
         for (const engine::TextRun& run : runs) shown += run.text;
@@ -272,7 +279,8 @@ TEST_F(CanvasLayoutTest, EveryTextFitsItsBoxWithTheLongestThingsTheGameWrites) {
         while (start < shown.size()) {
           const std::size_t end = std::min(shown.find_first_of(" \n", start), shown.size());
           if (end > start) {
-            const engine::TextRun word{std::string_view(shown).substr(start, end - start), engine::Color::white()};
+            const engine::TextRun word{std::string_view(shown).substr(start, end - start),
+                                       engine::Color::white()};
             layout.layout(*atlas, std::span<const engine::TextRun>(&word, 1), oneLine);
             EXPECT_LE(layout.size().x, c.rect.width + 1.0f) << "the word \"" << word.text << "\"";
           }

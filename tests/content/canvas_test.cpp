@@ -86,7 +86,9 @@ class CanvasTest : public ::testing::Test {
       engine::CommandRegistry& commands = engine_->commands();
       const std::string op = name;
       switch (kind) {
-        case ArgKind::None: commands.add(op, [this, op] { calls_.push_back({op, {}}); }); break;
+        case ArgKind::None:
+          commands.add(op, [this, op] { calls_.push_back({op, {}}); });
+          break;
         case ArgKind::Int:
           commands.addInt(op, [this, op](int v) { calls_.push_back({op, std::to_string(v)}); });
           break;
@@ -139,14 +141,22 @@ enum class Part { Any, Text, Image, Button, Slider, Toggle, Field, Group };
 
 bool hasPart(const GameObject& object, Part part) {
   switch (part) {
-    case Part::Any: return object.getComponent<engine::RectTransform>() != nullptr;
-    case Part::Text: return object.getComponent<engine::Text>() != nullptr;
-    case Part::Image: return object.getComponent<engine::Image>() != nullptr;
-    case Part::Button: return object.getComponent<engine::Button>() != nullptr;
-    case Part::Slider: return object.getComponent<engine::Slider>() != nullptr;
-    case Part::Toggle: return object.getComponent<engine::Toggle>() != nullptr;
-    case Part::Field: return object.getComponent<engine::InputField>() != nullptr;
-    case Part::Group: return object.getComponent<engine::CanvasGroup>() != nullptr;
+    case Part::Any:
+      return object.getComponent<engine::RectTransform>() != nullptr;
+    case Part::Text:
+      return object.getComponent<engine::Text>() != nullptr;
+    case Part::Image:
+      return object.getComponent<engine::Image>() != nullptr;
+    case Part::Button:
+      return object.getComponent<engine::Button>() != nullptr;
+    case Part::Slider:
+      return object.getComponent<engine::Slider>() != nullptr;
+    case Part::Toggle:
+      return object.getComponent<engine::Toggle>() != nullptr;
+    case Part::Field:
+      return object.getComponent<engine::InputField>() != nullptr;
+    case Part::Group:
+      return object.getComponent<engine::CanvasGroup>() != nullptr;
   }
   return false;
 }
@@ -219,7 +229,8 @@ TEST_F(CanvasTest, EveryPathTheGameLooksUpHoldsWhatItExpects) {
       {"Canvas/MessageBox/BG/Text", Part::Text},
       {"Canvas/Fade", Part::Image},
   };
-  for (int k = 0; k < 6; ++k) cases.push_back({"Canvas/InGame/BTBBallsDisplay/" + std::to_string(k), Part::Image});
+  for (int k = 0; k < 6; ++k)
+    cases.push_back({"Canvas/InGame/BTBBallsDisplay/" + std::to_string(k), Part::Image});
   for (int k = 0; k < 3; ++k) {
     const std::string i = std::to_string(k);
     cases.push_back({"Canvas/Rules/BG/Group" + i, Part::Group});
@@ -239,8 +250,8 @@ TEST_F(CanvasTest, EveryPathTheGameLooksUpHoldsWhatItExpects) {
     cases.push_back({"Canvas/EnterName/BG/Group/StrikerBtn/Strikers/" + i, Part::Image});
     cases.push_back({"Canvas/EnterNameSolo/BG/Group/StrikerBtn/Strikers/" + i, Part::Image});
   }
-  const char* counters[] = {"GamesPlayed", "GamesWon", "CoinsPocketed", "TimePlayed", "BestScore",
-                            "TimesOpened"};
+  const char* counters[] = {"GamesPlayed", "GamesWon",  "CoinsPocketed",
+                            "TimePlayed",  "BestScore", "TimesOpened"};
   for (const char* counter : counters) {
     cases.push_back({std::string("Canvas/Stats/BG/Group/") + counter + "/Value", Part::Text});
   }
@@ -256,15 +267,18 @@ TEST_F(CanvasTest, EveryPathTheGameLooksUpHoldsWhatItExpects) {
 // A text argument as the operation of the given kind would read it.
 bool argumentFits(ArgKind kind, const std::string& argument) {
   switch (kind) {
-    case ArgKind::None: return argument.empty();
+    case ArgKind::None:
+      return argument.empty();
     case ArgKind::Int: {
       if (argument.empty()) return false;
       std::size_t used = 0;
       (void)std::stoi(argument, &used);
       return used == argument.size();
     }
-    case ArgKind::Float: return false;  // only sliders pass floats, from their value
-    case ArgKind::String: return !argument.empty();
+    case ArgKind::Float:
+      return false;  // only sliders pass floats, from their value
+    case ArgKind::String:
+      return !argument.empty();
   }
   return false;
 }
@@ -318,7 +332,8 @@ TEST_F(CanvasTest, EveryControlRunsKnownOperationsWithArgumentsTheyTake) {
       }
       for (const ui::Operation& op : bound->operations) {
         ASSERT_TRUE(kOperations.contains(op.name)) << op.name;
-        EXPECT_TRUE(argumentFits(kOperations.at(op.name), op.argument)) << op.name << " " << op.argument;
+        EXPECT_TRUE(argumentFits(kOperations.at(op.name), op.argument))
+            << op.name << " " << op.argument;
       }
       ++buttons;
       ASSERT_TRUE(events.click(*control));
@@ -344,21 +359,38 @@ TEST_F(CanvasTest, TheMainMenuButtonsOpenEachGameAndScreenInOrder) {
   const std::pair<std::string, std::string> click{"playButtonClickSound", ""};
   const std::vector<Case> cases = {
       {"PlayVsComputerBtn",
-       {click, {"setGameMode", "0"}, {"setModeType", "0"}, {"gameNameOut", ""}, {"switchScreen", "EnterName"}}},
+       {click,
+        {"setGameMode", "0"},
+        {"setModeType", "0"},
+        {"gameNameOut", ""},
+        {"switchScreen", "EnterName"}}},
       {"TwoPlayersBtn",
-       {click, {"setGameMode", "0"}, {"setModeType", "1"}, {"gameNameOut", ""}, {"switchScreen", "EnterName"}}},
+       {click,
+        {"setGameMode", "0"},
+        {"setModeType", "1"},
+        {"gameNameOut", ""},
+        {"switchScreen", "EnterName"}}},
       {"ChallengesBtn", {click, {"goToChallengeSelect", ""}}},
       {"TimeTrialBtn",
-       {click, {"setGameMode", "2"}, {"setModeType", "2"}, {"gameNameOut", ""}, {"switchScreen", "EnterNameSolo"}}},
+       {click,
+        {"setGameMode", "2"},
+        {"setModeType", "2"},
+        {"gameNameOut", ""},
+        {"switchScreen", "EnterNameSolo"}}},
       {"PracticeBtn",
-       {click, {"setGameMode", "3"}, {"setModeType", "2"}, {"gameNameOut", ""}, {"switchScreen", "EnterNameSolo"}}},
+       {click,
+        {"setGameMode", "3"},
+        {"setModeType", "2"},
+        {"gameNameOut", ""},
+        {"switchScreen", "EnterNameSolo"}}},
       {"SettingsBtn", {click, {"gameNameOut", ""}, {"goToSettings", ""}}},
       {"RulesBtn", {click, {"gameNameOut", ""}, {"switchScreen", "Rules"}}},
       {"StatsBtn", {click, {"gameNameOut", ""}, {"switchScreen", "Stats"}}},
       {"AboutBtn", {click, {"switchScreen", "About"}}},
       {"ExitBtn", {click, {"backButtonFunctions", ""}}},
   };
-  for (const char* screen : kScreens) get(std::string("Canvas/") + screen).setActive(screen == std::string("MainMenu"));
+  for (const char* screen : kScreens)
+    get(std::string("Canvas/") + screen).setActive(screen == std::string("MainMenu"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     calls_.clear();
@@ -397,7 +429,8 @@ TEST_F(CanvasTest, TheLayoutRecordPointsAtTheScreensParts) {
     EXPECT_NE(layout_.messageButtons[k]->getComponent<engine::Button>(), nullptr);
     EXPECT_EQ(layout_.messageButtons[k]->parent(), layout_.messageButtonGroups[k]);
     EXPECT_TRUE(layout_.messageButtonGroups[k]->isDescendantOf(*layout_.messageBox));
-    EXPECT_EQ(layout_.messageButtons[k]->find("Label")->getComponent<engine::Text>()->text(), captions[k]);
+    EXPECT_EQ(layout_.messageButtons[k]->find("Label")->getComponent<engine::Text>()->text(),
+              captions[k]);
   }
   ASSERT_EQ(layout_.soundToggles.size(), 1u);
   EXPECT_EQ(layout_.soundToggles[0], &get("Canvas/Settings/BG/Group0/SoundToggle"));
@@ -405,7 +438,8 @@ TEST_F(CanvasTest, TheLayoutRecordPointsAtTheScreensParts) {
   EXPECT_EQ(layout_.fade, get("Canvas").children().back());
   const auto* fade = layout_.fade->getComponent<engine::Image>();
   EXPECT_EQ(fade->color, engine::Color::black());
-  EXPECT_EQ(layout_.fade->getComponent<engine::RectTransform>()->anchorMax, engine::Vector2(1.0f, 1.0f));
+  EXPECT_EQ(layout_.fade->getComponent<engine::RectTransform>()->anchorMax,
+            engine::Vector2(1.0f, 1.0f));
 
   int titles = 0;
   for (const AnimatedElement& a : layout_.animated) {
@@ -421,7 +455,8 @@ TEST_F(CanvasTest, TheLayoutRecordPointsAtTheScreensParts) {
       EXPECT_EQ(a.element, &get("Canvas/GameName"));
     }
     // The game moves these by hand mode; a screen animation would fight it.
-    for (const char* own : {"Canvas/InGame/PowerMeters", "Canvas/InGame/LeftSideBtnsParent", "Canvas/InGame/OkBtn"}) {
+    for (const char* own :
+         {"Canvas/InGame/PowerMeters", "Canvas/InGame/LeftSideBtnsParent", "Canvas/InGame/OkBtn"}) {
       EXPECT_FALSE(a.element->path().starts_with(own));
     }
   }
@@ -430,7 +465,8 @@ TEST_F(CanvasTest, TheLayoutRecordPointsAtTheScreensParts) {
   EXPECT_EQ(layout_.tabAnimated[0].element, &get("Canvas/Rules/BG/TabGroup/TabBtn0/SelectedArrow"));
   EXPECT_FALSE(layout_.tabAnimated[0].forGroup);
   for (int k = 0; k < 3; ++k) {
-    EXPECT_EQ(layout_.tabAnimated[std::size_t(k) + 1].element, &get("Canvas/Rules/BG/Group" + std::to_string(k)));
+    EXPECT_EQ(layout_.tabAnimated[std::size_t(k) + 1].element,
+              &get("Canvas/Rules/BG/Group" + std::to_string(k)));
     EXPECT_TRUE(layout_.tabAnimated[std::size_t(k) + 1].forGroup);
   }
 }
@@ -474,7 +510,8 @@ TEST_F(CanvasTest, TheControlMarkerFollowsTheSchemeChosen) {
   showAll("SelectControl");
   GameObject& marker = get("Canvas/SelectControl/BG/SchemeBtn0/Selected");
   for (int k : {2, 1, 0, 2}) {
-    ASSERT_TRUE(engine_->eventSystem()->click(get("Canvas/SelectControl/BG/SchemeBtn" + std::to_string(k))));
+    ASSERT_TRUE(engine_->eventSystem()->click(
+        get("Canvas/SelectControl/BG/SchemeBtn" + std::to_string(k))));
     EXPECT_EQ(marker.parent(), &get("Canvas/SelectControl/BG/SchemeBtn" + std::to_string(k)));
   }
 }

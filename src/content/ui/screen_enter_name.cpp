@@ -59,14 +59,14 @@ void makeBottomRow(BuildContext& context, GameObject& group, bool perPlayerContr
                                         "CUES", ButtonLook::Quiet, kTextBody);
   bindWithClick(cues, context.engine, {{"switchScreen", "SelectCue"}});
   if (perPlayerControls) {
-    engine::Button& controls =
-        makeMenuButton(group, "ControlsBtn", fromTop({210.0f, 56.0f}, kBottomRowTop + 72.0f, -30.0f),
-                       "CONTROLS", ButtonLook::Quiet, kTextBody);
+    engine::Button& controls = makeMenuButton(
+        group, "ControlsBtn", fromTop({210.0f, 56.0f}, kBottomRowTop + 72.0f, -30.0f), "CONTROLS",
+        ButtonLook::Quiet, kTextBody);
     bindWithClick(controls, context.engine, {{"goToIndivisualControlSelection", {}}});
   }
-  engine::Button& start = makeMenuButton(
-      group, "PlayBtn", fromTop({300.0f, 80.0f}, kBottomRowTop + 50.0f, 320.0f), "START",
-      ButtonLook::Primary, 30.0f);
+  engine::Button& start =
+      makeMenuButton(group, "PlayBtn", fromTop({300.0f, 80.0f}, kBottomRowTop + 50.0f, 320.0f),
+                     "START", ButtonLook::Primary, 30.0f);
   bindWithClick(start, context.engine, {{"startNewGame", {}}});
   context.pop(start.gameObject());
 }

@@ -62,9 +62,9 @@ void buildStats(BuildContext& context, GameObject& canvas) {
         .wrap = false;
     top += 58.0f;
   }
-  engine::Button& reset = makeMenuButton(*frame.panel, "ResetStatsBtn",
-                                         Anchors::pinned(point::bottom, {300.0f, 54.0f}, {0.0f, 24.0f}),
-                                         "RESET STATS", ButtonLook::Quiet, kTextBody);
+  engine::Button& reset = makeMenuButton(
+      *frame.panel, "ResetStatsBtn", Anchors::pinned(point::bottom, {300.0f, 54.0f}, {0.0f, 24.0f}),
+      "RESET STATS", ButtonLook::Quiet, kTextBody);
   bindWithClick(reset, context.engine, {{"askResetStats", {}}});
 }
 
@@ -103,7 +103,8 @@ void buildHelp(BuildContext& context, GameObject& canvas) {
               palette::text, engine::TextAlign::Left)
         .valign = engine::TextVAlign::Top;
   }
-  makeLabel(*frame.panel, "TapToClose", Anchors::pinned(point::bottom, {600.0f, 40.0f}, {0.0f, 18.0f}),
+  makeLabel(*frame.panel, "TapToClose",
+            Anchors::pinned(point::bottom, {600.0f, 40.0f}, {0.0f, 18.0f}),
             "TAP ANYWHERE TO CONTINUE", kTextBody, true, palette::amber)
       .wrap = false;
 }
