@@ -141,9 +141,13 @@ class CanvasRender : public ::testing::Test {
     engine_->scene().get("Canvas/GameOverSolo/PlayAgainBtn").setActive(false);
     engine_->scene().get("Canvas/GameOverSolo/NextLevelBtn").setActive(true);
     // Each screen shape shows another guide picture, so that all of them get seen.
-    const std::string guide = width_ == 1280 ? "guides/1" : width_ == 1024 ? "guides/2" : "guides/3";
-    engine_->scene().get("Canvas/Settings/BG/Group0/GuideBtn/Image").getComponent<engine::Image>()->sprite =
-        engine_->resources().sprite(guide);
+    const std::string guide = width_ == 1280   ? "guides/1"
+                              : width_ == 1024 ? "guides/2"
+                                               : "guides/3";
+    engine_->scene()
+        .get("Canvas/Settings/BG/Group0/GuideBtn/Image")
+        .getComponent<engine::Image>()
+        ->sprite = engine_->resources().sprite(guide);
     setText("Canvas/GameOver/Bg/Group/0/Name", "Adam");
     setText("Canvas/GameOver/Bg/Group/1/Name", "Kali [ CPU ]");
   }
@@ -224,8 +228,10 @@ TEST_F(CanvasRender, TheMainActionIsAmberAndTheOtherGamesAreSlate) {
 
 TEST_F(CanvasRender, WritesEveryScreenWhenAskedTo) {
   const char* directory = std::getenv("CARROM_CANVAS_SHOTS");
-  if (directory == nullptr) GTEST_SKIP() << "set CARROM_CANVAS_SHOTS to a directory to get pictures";
-  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {1024, 768}, {2400, 1080}}) {
+  if (directory == nullptr)
+    GTEST_SKIP() << "set CARROM_CANVAS_SHOTS to a directory to get pictures";
+  for (const auto& [w, h] :
+       std::vector<std::pair<int, int>>{{1280, 720}, {1024, 768}, {2400, 1080}}) {
     build(w, h);
     stageAsTheGameWould();
     for (const char* screen : kScreens) {

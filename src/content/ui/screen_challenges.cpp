@@ -58,8 +58,9 @@ GameObject& makeLevelButton(engine::Engine& engine, GameObject& strip, int index
   engine::Image& veil =
       makeSlate(object, "Lock", Anchors::fill(), Color{0.02f, 0.03f, 0.04f, 0.5f}, 14.0f);
   veil.raycastTarget = false;
-  makePicture(veil.gameObject(), "Icon", Anchors::pinned(point::bottom, {38.0f, 38.0f}, {0.0f, 10.0f}),
-              lockIcon, palette::muted);
+  makePicture(veil.gameObject(), "Icon",
+              Anchors::pinned(point::bottom, {38.0f, 38.0f}, {0.0f, 10.0f}), lockIcon,
+              palette::muted);
   return object;
 }
 
@@ -79,10 +80,9 @@ void buildSelectChallenge(BuildContext& context, GameObject& canvas) {
 
   // Paging moves only the view; it changes nothing in the game.
   const auto pager = [&](std::string name, std::string_view label, float x, float step) {
-    engine::Button& page =
-        makeMenuButton(*frame.panel, std::move(name),
-                       Anchors::pinned(point::bottom, {190.0f, 54.0f}, {x, 26.0f}), label,
-                       ButtonLook::Quiet, kTextBody);
+    engine::Button& page = makeMenuButton(
+        *frame.panel, std::move(name), Anchors::pinned(point::bottom, {190.0f, 54.0f}, {x, 26.0f}),
+        label, ButtonLook::Quiet, kTextBody);
     bindWithClick(page, context.engine, {});
     engine::RectTransform* moved = &strip;
     page.onClick = [sound = std::move(page.onClick), moved, step] {

@@ -51,8 +51,7 @@ void buildSelectStriker(BuildContext& context, GameObject& canvas) {
   makeFrame(context, screen, "BG", "CHOOSE YOUR STRIKER");
   // The game looks the buttons up as "Canvas/SelectStriker/Strikers/<k>", so the grid is a
   // sibling of the frame laid over it.
-  GameObject& strikers =
-      engine::ui::makeRect(screen, "Strikers", centred(kFrameSize)).gameObject();
+  GameObject& strikers = engine::ui::makeRect(screen, "Strikers", centred(kFrameSize)).gameObject();
   context.fade(strikers);
   const Vector2 pitch{184.0f, 236.0f};
   for (int k = 0; k < kStrikerSkinCount; ++k) {
@@ -67,12 +66,12 @@ void buildSelectStriker(BuildContext& context, GameObject& canvas) {
                                     Color::white(), 60.0f);
     skin.sprite = context.art.strikers[std::size_t(k)];
     skin.raycastTarget = false;
-    makeLabel(face.gameObject(), "Name", fromTop({150.0f, 52.0f}, 152.0f),
-              strikerSkinName(k), kTextSmall, true, palette::muted);
+    makeLabel(face.gameObject(), "Name", fromTop({150.0f, 52.0f}, 152.0f), strikerSkinName(k),
+              kTextSmall, true, palette::muted);
     if (k == 0) {
-      engine::Image& ring = makePicture(face.gameObject(), "Selected",
-                                        fromTop({146.0f, 146.0f}, 9.0f), context.art.ring,
-                                        palette::amber);
+      engine::Image& ring =
+          makePicture(face.gameObject(), "Selected", fromTop({146.0f, 146.0f}, 9.0f),
+                      context.art.ring, palette::amber);
       ring.preserveAspect = false;
     }
   }
@@ -92,8 +91,8 @@ void buildSelectCue(BuildContext& context, GameObject& canvas) {
     card.raycastTarget = false;
     // The texture is the stick's surface unrolled, butt on the left, tip on the right:
     // drawn flat it reads as the cue seen from the side.
-    engine::Image& stick = makeSlate(card.gameObject(), "Cue", fromTop({400.0f, 22.0f}, 20.0f),
-                                     Color::white(), 11.0f);
+    engine::Image& stick =
+        makeSlate(card.gameObject(), "Cue", fromTop({400.0f, 22.0f}, 20.0f), Color::white(), 11.0f);
     stick.sprite = context.art.cues[std::size_t(k)];
     stick.raycastTarget = false;
     makeLabel(card.gameObject(), "Name", fromTop({400.0f, 36.0f}, 56.0f), cueDesignName(k),

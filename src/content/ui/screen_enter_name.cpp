@@ -49,20 +49,24 @@ void makePlayerCard(BuildContext& context, GameObject& group, float x, int playe
       .wrap = false;
 }
 
-// The row under the cards: the striker, the cue gallery, the per-player controls (which
-// the game hides) and START.
-void makeBottomRow(BuildContext& context, GameObject& group) {
+// The row under the cards: the striker, the cue gallery, START and, on the two-sided
+// screen, the way to each player's own controls (which the game hides).
+void makeBottomRow(BuildContext& context, GameObject& group, bool perPlayerControls) {
   makeStrikerPreview(context, group, fromTop({300.0f, 150.0f}, kBottomRowTop, -320.0f));
-  engine::Button& cues = makeMenuButton(group, "CueBtn", fromTop({210.0f, 56.0f}, kBottomRowTop, -30.0f),
+  // Alone, the cue button sits level with the middle of the striker card.
+  const float cuesTop = perPlayerControls ? kBottomRowTop : kBottomRowTop + 47.0f;
+  engine::Button& cues = makeMenuButton(group, "CueBtn", fromTop({210.0f, 56.0f}, cuesTop, -30.0f),
                                         "CUES", ButtonLook::Quiet, kTextBody);
   bindWithClick(cues, context.engine, {{"switchScreen", "SelectCue"}});
-  engine::Button& controls =
-      makeMenuButton(group, "ControlsBtn", fromTop({210.0f, 56.0f}, kBottomRowTop + 72.0f, -30.0f),
-                     "CONTROLS", ButtonLook::Quiet, kTextBody);
-  bindWithClick(controls, context.engine, {{"goToIndivisualControlSelection", {}}});
-  engine::Button& start = makeMenuButton(
-      group, "PlayBtn", fromTop({300.0f, 80.0f}, kBottomRowTop + 50.0f, 320.0f), "START",
-      ButtonLook::Primary, 30.0f);
+  if (perPlayerControls) {
+    engine::Button& controls = makeMenuButton(
+        group, "ControlsBtn", fromTop({210.0f, 56.0f}, kBottomRowTop + 72.0f, -30.0f), "CONTROLS",
+        ButtonLook::Quiet, kTextBody);
+    bindWithClick(controls, context.engine, {{"goToIndivisualControlSelection", {}}});
+  }
+  engine::Button& start =
+      makeMenuButton(group, "PlayBtn", fromTop({300.0f, 80.0f}, kBottomRowTop + 50.0f, 320.0f),
+                     "START", ButtonLook::Primary, 30.0f);
   bindWithClick(start, context.engine, {{"startNewGame", {}}});
   context.pop(start.gameObject());
 }
@@ -127,7 +131,7 @@ void buildEnterName(BuildContext& context, GameObject& canvas) {
       makeSlate(level.gameObject(), "Selected", bar, palette::amber, 2.5f).raycastTarget = false;
     }
   }
-  makeBottomRow(context, group);
+  makeBottomRow(context, group, true);
 }
 
 void buildEnterNameSolo(BuildContext& context, GameObject& canvas) {
@@ -140,7 +144,7 @@ void buildEnterNameSolo(BuildContext& context, GameObject& canvas) {
             "TIME TRIAL: pocket as many pieces as you can before the four minutes run out.\n\n"
             "PRACTICE: free play on a full rack, with no score and no opponent.",
             kTextBody, false, palette::muted, engine::TextAlign::Left);
-  makeBottomRow(context, group);
+  makeBottomRow(context, group, false);
 }
 
 }  // namespace content::ui

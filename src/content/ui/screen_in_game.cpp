@@ -51,8 +51,8 @@ engine::Slider& makeVerticalSlider(GameObject& parent, const Anchors& anchors, f
     fill.fillAmount = value;
   }
   const float knob = width + 12.0f;
-  engine::RectTransform& area =
-      engine::ui::makeRect(object, "Handle Slide Area", Anchors::fill(0.0f, knob * 0.5f, 0.0f, knob * 0.5f));
+  engine::RectTransform& area = engine::ui::makeRect(
+      object, "Handle Slide Area", Anchors::fill(0.0f, knob * 0.5f, 0.0f, knob * 0.5f));
   engine::Image& handle =
       makeSlate(area.gameObject(), "Handle", Anchors::fill(), palette::text, knob * 0.5f);
   engine::RectTransform& handleRect = *handle.gameObject().getComponent<engine::RectTransform>();
@@ -66,17 +66,18 @@ engine::Slider& makeVerticalSlider(GameObject& parent, const Anchors& anchors, f
 
 void makePowerMeters(BuildContext& context, GameObject& hud) {
   // Right hand: anchored on the right edge, its left side the pivot, 130 in from the edge.
-  GameObject& meters = engine::ui::makeRect(
-      hud, "PowerMeters", place({1.0f, 0.5f}, {0.0f, 0.5f}, {-130.0f, -30.0f}, kMeterSize))
-                           .gameObject();
+  GameObject& meters =
+      engine::ui::makeRect(hud, "PowerMeters",
+                           place({1.0f, 0.5f}, {0.0f, 0.5f}, {-130.0f, -30.0f}, kMeterSize))
+          .gameObject();
   GameObject& parent = engine::ui::makeRect(meters, "Parent", Anchors::fill()).gameObject();
 
   // Under the set-power group, which covers it whenever that scheme is in use.
   // Opaque, so that one group hides the other completely.
   const Color meter = palette::slate.withAlpha(1.0f);
   engine::Image& flick = makeSlate(parent, "PowerFlick", Anchors::fill(), meter, 18.0f);
-  makeLabel(flick.gameObject(), "Caption", fromTop({100.0f, 26.0f}, 10.0f), "FLICK", kTextSmall, true,
-            palette::muted)
+  makeLabel(flick.gameObject(), "Caption", fromTop({100.0f, 26.0f}, 10.0f), "FLICK", kTextSmall,
+            true, palette::muted)
       .wrap = false;
   engine::Slider& flickSlider = makeVerticalSlider(
       flick.gameObject(), Anchors::fill(33.0f, 26.0f, 33.0f, 52.0f), kTrackWidth, 0.0f, true);
@@ -100,10 +101,10 @@ void makeScorePanels(BuildContext& context, GameObject& hud) {
   // Time trial: the clock at the far right, the score beside it, the streak slots below.
   // Each hangs above its place, so sliding home to its anchor takes it off the top.
   const Vector2 clockSize{150.0f, 64.0f};
-  engine::Image& clock =
-      makeSlate(hud, "RightSideText",
-                place(point::topRight, point::bottomRight, {-kMargin, -(44.0f + clockSize.y)}, clockSize),
-                palette::slate, 14.0f);
+  engine::Image& clock = makeSlate(
+      hud, "RightSideText",
+      place(point::topRight, point::bottomRight, {-kMargin, -(44.0f + clockSize.y)}, clockSize),
+      palette::slate, 14.0f);
   clock.raycastTarget = false;
   engine::Text& time = clock.gameObject().addComponent<engine::Text>("4:00");
   time.fontSize = 36.0f;
@@ -116,11 +117,11 @@ void makeScorePanels(BuildContext& context, GameObject& hud) {
   context.slideY(clock.gameObject());
 
   const Vector2 scoreSize{190.0f, 64.0f};
-  engine::Image& scorePanel = makeSlate(
-      hud, "GuiScoreDisplay",
-      place(point::topRight, point::bottomRight,
-            {-(kMargin + clockSize.x + 16.0f), -(44.0f + scoreSize.y)}, scoreSize),
-      palette::slate, 14.0f);
+  engine::Image& scorePanel =
+      makeSlate(hud, "GuiScoreDisplay",
+                place(point::topRight, point::bottomRight,
+                      {-(kMargin + clockSize.x + 16.0f), -(44.0f + scoreSize.y)}, scoreSize),
+                palette::slate, 14.0f);
   scorePanel.raycastTarget = false;
   engine::Text& score = scorePanel.gameObject().addComponent<engine::Text>("0");
   score.fontSize = 36.0f;
@@ -144,31 +145,35 @@ void makeScorePanels(BuildContext& context, GameObject& hud) {
   const float slot = 40.0f, pitch = 44.0f;
   GameObject& streak =
       engine::ui::makeRect(hud, "BTBBallsDisplay",
-                           place(point::topRight, point::bottomRight,
-                                 {-kMargin, -(126.0f + slot)}, {6.0f * pitch, slot}))
+                           place(point::topRight, point::bottomRight, {-kMargin, -(126.0f + slot)},
+                                 {6.0f * pitch, slot}))
           .gameObject();
   for (int k = 0; k < 6; ++k) {
-    makePicture(streak, std::to_string(k),
-                Anchors::pinned(point::left, {slot, slot}, {float(k) * pitch + (pitch - slot), 0.0f}),
-                context.art.coins[3]);
+    makePicture(
+        streak, std::to_string(k),
+        Anchors::pinned(point::left, {slot, slot}, {float(k) * pitch + (pitch - slot), 0.0f}),
+        context.art.coins[3]);
   }
   context.slideY(streak);
 }
 
 void makeBanner(BuildContext& context, GameObject& hud) {
-  GameObject& parent = engine::ui::makeRect(hud, "NotificationParent", Anchors::fill()).gameObject();
+  GameObject& parent =
+      engine::ui::makeRect(hud, "NotificationParent", Anchors::fill()).gameObject();
   // It hangs from the top edge: the game slides it between its anchor (just above the
   // screen) and this designed place.
   const Vector2 size{640.0f, 116.0f};
-  engine::Image& banner = makeSlate(parent, "Notification",
-                                    place(point::top, point::bottom, {0.0f, -(30.0f + size.y)}, size),
-                                    Color{0.086f, 0.106f, 0.133f, 0.95f}, 22.0f);
+  engine::Image& banner = makeSlate(
+      parent, "Notification", place(point::top, point::bottom, {0.0f, -(30.0f + size.y)}, size),
+      Color{0.086f, 0.106f, 0.133f, 0.95f}, 22.0f);
   context.layout.notification = &banner.gameObject();
-  makePicture(banner.gameObject(), "Avatar1", Anchors::pinned(point::left, {88.0f, 88.0f}, {16.0f, 0.0f}),
-              context.art.avatars[0]);
-  makePicture(banner.gameObject(), "Avatar2", Anchors::pinned(point::right, {88.0f, 88.0f}, {-16.0f, 0.0f}),
+  makePicture(banner.gameObject(), "Avatar1",
+              Anchors::pinned(point::left, {88.0f, 88.0f}, {16.0f, 0.0f}), context.art.avatars[0]);
+  makePicture(banner.gameObject(), "Avatar2",
+              Anchors::pinned(point::right, {88.0f, 88.0f}, {-16.0f, 0.0f}),
               context.art.avatars[1]);
-  makeLabel(banner.gameObject(), "Text", Anchors::fill(120.0f, 8.0f, 120.0f, 8.0f), "", 26.0f, true);
+  makeLabel(banner.gameObject(), "Text", Anchors::fill(120.0f, 8.0f, 120.0f, 8.0f), "", 26.0f,
+            true);
 }
 
 }  // namespace
@@ -176,13 +181,15 @@ void makeBanner(BuildContext& context, GameObject& hud) {
 void buildInGame(BuildContext& context, GameObject& canvas) {
   GameObject& hud = makeScreen(canvas, "InGame");
 
-  GameObject& turn = engine::ui::makeRect(hud, "GuiBallDisplay",
-                                          place(point::top, point::bottom, {0.0f, -118.0f}, {110.0f, 104.0f}))
-                         .gameObject();
-  engine::Image& coin = makePicture(turn, "Image", fromTop({60.0f, 60.0f}, 0.0f), context.art.coins[0]);
-  engine::Image& caption =
-      makeSlate(coin.gameObject(), "Caption", place(point::bottom, point::top, {0.0f, -6.0f}, {104.0f, 30.0f}),
-                palette::slate, 15.0f);
+  GameObject& turn =
+      engine::ui::makeRect(hud, "GuiBallDisplay",
+                           place(point::top, point::bottom, {0.0f, -118.0f}, {110.0f, 104.0f}))
+          .gameObject();
+  engine::Image& coin =
+      makePicture(turn, "Image", fromTop({60.0f, 60.0f}, 0.0f), context.art.coins[0]);
+  engine::Image& caption = makeSlate(
+      coin.gameObject(), "Caption",
+      place(point::bottom, point::top, {0.0f, -6.0f}, {104.0f, 30.0f}), palette::slate, 15.0f);
   caption.raycastTarget = false;
   engine::Text& turnText = caption.gameObject().addComponent<engine::Text>("TO PLAY");
   turnText.fontSize = kTextSmall;
@@ -192,16 +199,17 @@ void buildInGame(BuildContext& context, GameObject& canvas) {
 
   makeScorePanels(context, hud);
 
-  engine::Image& readout = makeSlate(hud, "PowerValDisplay", fromTop({150.0f, 58.0f}, 160.0f),
-                                     palette::slate, 14.0f);
+  engine::Image& readout =
+      makeSlate(hud, "PowerValDisplay", fromTop({150.0f, 58.0f}, 160.0f), palette::slate, 14.0f);
   readout.raycastTarget = false;
   makeLabel(readout.gameObject(), "Text", Anchors::fill(), "55%", 32.0f, true).wrap = false;
 
   makePowerMeters(context, hud);
 
   // Right hand: the pause button in the bottom-left corner, its right side 100 in.
-  GameObject& side = engine::ui::makeRect(
-      hud, "LeftSideBtnsParent", place(point::bottomLeft, point::bottomRight, {100.0f, kMargin}, {76.0f, 76.0f}))
+  GameObject& side = engine::ui::makeRect(hud, "LeftSideBtnsParent",
+                                          place(point::bottomLeft, point::bottomRight,
+                                                {100.0f, kMargin}, {76.0f, 76.0f}))
                          .gameObject();
   engine::Button& pause =
       makeIconButton(side, "PauseBtn", Anchors::fill(), context.art.icon(IconKind::Pause));
@@ -210,10 +218,11 @@ void buildInGame(BuildContext& context, GameObject& canvas) {
   // Right hand: the OK in the bottom-right corner, the button itself inset from the edge
   // by the same amount on both sides so that the left-hand mirror looks the same.
   GameObject& ok = engine::ui::makeRect(hud, "OkBtn",
-                                        place(point::bottomRight, point::bottomRight, {0.0f, kMargin}, {172.0f, 72.0f}))
+                                        place(point::bottomRight, point::bottomRight,
+                                              {0.0f, kMargin}, {172.0f, 72.0f}))
                        .gameObject();
-  engine::Button& confirm = makeMenuButton(ok, "Btn", Anchors::fill(kMargin, 0.0f, kMargin, 0.0f), "OK",
-                                           ButtonLook::Primary, 28.0f);
+  engine::Button& confirm = makeMenuButton(ok, "Btn", Anchors::fill(kMargin, 0.0f, kMargin, 0.0f),
+                                           "OK", ButtonLook::Primary, 28.0f);
   bindWithClick(confirm, context.engine, {{"onClickPlaceCueOkBtn", {}}});
 
   engine::Image& hint =

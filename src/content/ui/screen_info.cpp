@@ -54,17 +54,17 @@ void buildStats(BuildContext& context, GameObject& canvas) {
     engine::Image& row = makeSlate(group, counter.name, fromTop({680.0f, 54.0f}, top),
                                    i % 2 == 0 ? palette::slateRaised : Color{0, 0, 0, 0}, 10.0f);
     row.raycastTarget = false;
-    makeLabel(row.gameObject(), "Label", Anchors::fill(20.0f, 0.0f, 200.0f, 0.0f), counter.label,
+    makeLabel(row.gameObject(), "Label", Anchors::fill(20.0f, 0.0f, 250.0f, 0.0f), counter.label,
               kTextBody, false, palette::muted, engine::TextAlign::Left)
         .wrap = false;
-    makeLabel(row.gameObject(), "Value", Anchors::fill(480.0f, 0.0f, 20.0f, 0.0f), counter.start,
+    makeLabel(row.gameObject(), "Value", Anchors::fill(440.0f, 0.0f, 20.0f, 0.0f), counter.start,
               kTextButton, true, palette::text, engine::TextAlign::Right)
         .wrap = false;
     top += 58.0f;
   }
-  engine::Button& reset = makeMenuButton(*frame.panel, "ResetStatsBtn",
-                                         Anchors::pinned(point::bottom, {300.0f, 54.0f}, {0.0f, 24.0f}),
-                                         "RESET STATS", ButtonLook::Quiet, kTextBody);
+  engine::Button& reset = makeMenuButton(
+      *frame.panel, "ResetStatsBtn", Anchors::pinned(point::bottom, {300.0f, 54.0f}, {0.0f, 24.0f}),
+      "RESET STATS", ButtonLook::Quiet, kTextBody);
   bindWithClick(reset, context.engine, {{"askResetStats", {}}});
 }
 
@@ -103,7 +103,8 @@ void buildHelp(BuildContext& context, GameObject& canvas) {
               palette::text, engine::TextAlign::Left)
         .valign = engine::TextVAlign::Top;
   }
-  makeLabel(*frame.panel, "TapToClose", Anchors::pinned(point::bottom, {600.0f, 40.0f}, {0.0f, 18.0f}),
+  makeLabel(*frame.panel, "TapToClose",
+            Anchors::pinned(point::bottom, {600.0f, 40.0f}, {0.0f, 18.0f}),
             "TAP ANYWHERE TO CONTINUE", kTextBody, true, palette::amber)
       .wrap = false;
 }

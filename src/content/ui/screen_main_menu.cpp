@@ -45,15 +45,15 @@ struct MenuEntry {
 }  // namespace
 
 void buildGameName(BuildContext& context, GameObject& canvas) {
-  engine::Image& plate = makeSlate(canvas, "GameName",
-                                   leftColumn(kTitleSize, kMargin + kTitleSize.x, 28.0f));
+  engine::Image& plate =
+      makeSlate(canvas, "GameName", leftColumn(kTitleSize, kMargin + kTitleSize.x, 28.0f));
   plate.raycastTarget = false;
   GameObject& title = plate.gameObject();
   context.animate(title, {.isGameName = true});
-  engine::Text& name = makeLabel(title, "Title", Anchors::fill(0.0f, 30.0f, 0.0f, 0.0f), "CARROM",
-                                 kTextTitle, true);
+  engine::Text& name =
+      makeLabel(title, "Title", Anchors::fill(0.0f, 24.0f, 0.0f, 0.0f), "CARROM", kTextTitle, true);
   name.wrap = false;
-  engine::Text& line = makeLabel(title, "Subtitle", Anchors::fill(0.0f, 8.0f, 0.0f, 86.0f),
+  engine::Text& line = makeLabel(title, "Subtitle", Anchors::fill(0.0f, 6.0f, 0.0f, 88.0f),
                                  "THE BOARD GAME", kTextSmall, true, palette::amber);
   line.wrap = false;
 }
@@ -63,18 +63,30 @@ void buildMainMenu(BuildContext& context, GameObject& canvas) {
   // Modes: set the game and its type first, then open the screen that prepares it. The
   // title leaves for screens that need the whole width.
   const std::vector<MenuEntry> games = {
-      {"PlayVsComputerBtn", "PLAY VS COMPUTER",
-       {{"setGameMode", "0"}, {"setModeType", "0"}, {"gameNameOut", {}},
+      {"PlayVsComputerBtn",
+       "PLAY VS COMPUTER",
+       {{"setGameMode", "0"},
+        {"setModeType", "0"},
+        {"gameNameOut", {}},
         {"switchScreen", "EnterName"}}},
-      {"TwoPlayersBtn", "2 PLAYERS",
-       {{"setGameMode", "0"}, {"setModeType", "1"}, {"gameNameOut", {}},
+      {"TwoPlayersBtn",
+       "2 PLAYERS",
+       {{"setGameMode", "0"},
+        {"setModeType", "1"},
+        {"gameNameOut", {}},
         {"switchScreen", "EnterName"}}},
       {"ChallengesBtn", "CHALLENGES", {{"goToChallengeSelect", {}}}},
-      {"TimeTrialBtn", "TIME TRIAL",
-       {{"setGameMode", "2"}, {"setModeType", "2"}, {"gameNameOut", {}},
+      {"TimeTrialBtn",
+       "TIME TRIAL",
+       {{"setGameMode", "2"},
+        {"setModeType", "2"},
+        {"gameNameOut", {}},
         {"switchScreen", "EnterNameSolo"}}},
-      {"PracticeBtn", "PRACTICE",
-       {{"setGameMode", "3"}, {"setModeType", "2"}, {"gameNameOut", {}},
+      {"PracticeBtn",
+       "PRACTICE",
+       {{"setGameMode", "3"},
+        {"setModeType", "2"},
+        {"gameNameOut", {}},
         {"switchScreen", "EnterNameSolo"}}},
   };
   float top = kColumnTop;
@@ -115,7 +127,8 @@ void buildMainMenu(BuildContext& context, GameObject& canvas) {
   exit.pivot = point::topLeft;
   exit.position = {-(24.0f + 120.0f), -28.0f};
   exit.sizeDelta = {120.0f, 50.0f};
-  engine::Button& quit = makeMenuButton(screen, "ExitBtn", exit, "EXIT", ButtonLook::Quiet, kTextBody);
+  engine::Button& quit =
+      makeMenuButton(screen, "ExitBtn", exit, "EXIT", ButtonLook::Quiet, kTextBody);
   bindWithClick(quit, context.engine, {{"backButtonFunctions", {}}});
   context.slideX(quit.gameObject());
 }
@@ -123,19 +136,18 @@ void buildMainMenu(BuildContext& context, GameObject& canvas) {
 namespace {
 
 // A large card: a picture strip on top, a bold name and one line of explanation.
-engine::Button& makeChoiceCard(BuildContext& context, GameObject& parent, std::string name,
-                               const Anchors& anchors, std::string_view title,
-                               std::string_view explanation, ButtonLook look) {
+engine::Button& makeChoiceCard(GameObject& parent, std::string name, const Anchors& anchors,
+                               std::string_view title, std::string_view explanation,
+                               ButtonLook look) {
   engine::Image& face = makeSlate(parent, std::move(name), anchors, buttonColour(look), 16.0f);
   engine::Button& card = face.gameObject().addComponent<engine::Button>();
   card.targetGraphic = &face;
   makeLabel(face.gameObject(), "Label", fromTop({anchors.sizeDelta.x - 24.0f, 36.0f}, 150.0f),
             title, 26.0f, true)
       .wrap = false;
-  makeLabel(face.gameObject(), "Explanation",
-            fromTop({anchors.sizeDelta.x - 40.0f, 60.0f}, 190.0f), explanation, kTextSmall, false,
+  makeLabel(face.gameObject(), "Explanation", fromTop({anchors.sizeDelta.x - 40.0f, 60.0f}, 190.0f),
+            explanation, kTextSmall, false,
             look == ButtonLook::Primary ? palette::text : palette::muted);
-  (void)context;
   return card;
 }
 
@@ -147,25 +159,28 @@ void buildModeTypeSelect(BuildContext& context, GameObject& canvas) {
   // screen shape.
   const Vector2 size{760.0f, 400.0f};
   Frame frame = makeFrame(context, screen, "BG", "CHOOSE YOUR OPPONENT", size);
-  engine::Image& panel = *frame.panel->getComponent<engine::Image>();
-  engine::ui::Anchors::pinned(point::bottom, size, {0.0f, 36.0f})
-      .applyTo(*panel.gameObject().getComponent<engine::RectTransform>());
+  Anchors::pinned(point::bottom, size, {0.0f, 36.0f})
+      .applyTo(*frame.panel->getComponent<engine::RectTransform>());
 
   const Vector2 card{330.0f, 270.0f};
   engine::Button& computer = makeChoiceCard(
-      context, *frame.panel, "VsComputerBtn", fromTop(card, 100.0f, -(card.x * 0.5f + 12.0f)),
-      "VS COMPUTER", "Play against the computer at one of three strengths.", ButtonLook::Primary);
+      *frame.panel, "VsComputerBtn", fromTop(card, 100.0f, -(card.x * 0.5f + 12.0f)), "VS COMPUTER",
+      "Play against the computer at one of three strengths.", ButtonLook::Primary);
   bindWithClick(computer, context.engine,
-                {{"setGameMode", "0"}, {"setModeType", "0"}, {"gameNameOut", {}},
+                {{"setGameMode", "0"},
+                 {"setModeType", "0"},
+                 {"gameNameOut", {}},
                  {"switchScreen", "EnterName"}});
   makePicture(computer.gameObject(), "Avatar", fromTop({120.0f, 120.0f}, 20.0f),
               context.art.avatars[0]);
 
-  engine::Button& friends = makeChoiceCard(
-      context, *frame.panel, "TwoPlayersBtn", fromTop(card, 100.0f, card.x * 0.5f + 12.0f),
-      "2 PLAYERS", "Two players take turns on this device.", ButtonLook::Secondary);
+  engine::Button& friends =
+      makeChoiceCard(*frame.panel, "TwoPlayersBtn", fromTop(card, 100.0f, card.x * 0.5f + 12.0f),
+                     "2 PLAYERS", "Two players take turns on this device.", ButtonLook::Secondary);
   bindWithClick(friends, context.engine,
-                {{"setGameMode", "0"}, {"setModeType", "1"}, {"gameNameOut", {}},
+                {{"setGameMode", "0"},
+                 {"setModeType", "1"},
+                 {"gameNameOut", {}},
                  {"switchScreen", "EnterName"}});
   makePicture(friends.gameObject(), "Avatar1", fromTop({110.0f, 110.0f}, 26.0f, -52.0f),
               context.art.avatars[1]);

@@ -37,9 +37,9 @@ void buildPause(BuildContext& context, GameObject& canvas) {
   };
   for (int k = 0; k < 4; ++k) {
     const float x = (k % 2 == 0 ? -1.0f : 1.0f) * 108.0f;
-    engine::Button& button =
-        makeMenuButton(panel, pairs[k].name, fromTop({208.0f, 54.0f}, 240.0f + float(k / 2) * 64.0f, x),
-                       pairs[k].label, ButtonLook::Secondary, kTextBody);
+    engine::Button& button = makeMenuButton(
+        panel, pairs[k].name, fromTop({208.0f, 54.0f}, 240.0f + float(k / 2) * 64.0f, x),
+        pairs[k].label, ButtonLook::Secondary, kTextBody);
     bindWithClick(button, context.engine, pairs[k].operations);
   }
   const Entry choices[] = {
@@ -48,9 +48,9 @@ void buildPause(BuildContext& context, GameObject& canvas) {
       {"ControlsBtn", "CONTROLS", {{"switchScreen", "SelectControl"}}},
   };
   for (int k = 0; k < 3; ++k) {
-    engine::Button& button =
-        makeMenuButton(panel, choices[k].name, fromTop({136.0f, 50.0f}, 378.0f, float(k - 1) * 147.0f),
-                       choices[k].label, ButtonLook::Quiet, kTextSmall);
+    engine::Button& button = makeMenuButton(panel, choices[k].name,
+                                            fromTop({136.0f, 50.0f}, 378.0f, float(k - 1) * 147.0f),
+                                            choices[k].label, ButtonLook::Quiet, kTextSmall);
     bindWithClick(button, context.engine, choices[k].operations);
   }
   engine::Button& quit = makeMenuButton(panel, "QuitBtn", fromTop({430.0f, 54.0f}, 452.0f),
@@ -64,13 +64,14 @@ void buildMessageBox(BuildContext& context, GameObject& canvas) {
   context.layout.messageBox = &screen;
   engine::Image& panel = makeSlate(screen, "BG", centred({780.0f, 360.0f}));
   context.pop(panel.gameObject());
-  engine::Text& message = makeLabel(panel.gameObject(), "Text", Anchors::fill(40.0f, 112.0f, 40.0f, 32.0f),
-                                    "", 24.0f, true);
+  engine::Text& message = makeLabel(panel.gameObject(), "Text",
+                                    Anchors::fill(40.0f, 112.0f, 40.0f, 32.0f), "", 24.0f, true);
   context.layout.messageText = &message.gameObject();
 
-  GameObject& buttons = engine::ui::makeRect(panel.gameObject(), "Btns",
-                                             Anchors::pinned(point::bottom, {700.0f, 68.0f}, {0.0f, 30.0f}))
-                            .gameObject();
+  GameObject& buttons =
+      engine::ui::makeRect(panel.gameObject(), "Btns",
+                           Anchors::pinned(point::bottom, {700.0f, 68.0f}, {0.0f, 30.0f}))
+          .gameObject();
   struct Choice {
     const char* group;
     const char* name;
@@ -86,11 +87,11 @@ void buildMessageBox(BuildContext& context, GameObject& canvas) {
       {"OkGroup", "OkBtn", "OK", 0.0f, ButtonLook::Primary, "backButtonFunctions"},
   };
   for (int k = 0; k < 3; ++k) {
-    GameObject& group =
-        engine::ui::makeRect(buttons, choices[k].group, centred({300.0f, 68.0f}, {choices[k].x, 0.0f}))
-            .gameObject();
-    engine::Button& button =
-        makeMenuButton(group, choices[k].name, Anchors::fill(), choices[k].label, choices[k].look, 26.0f);
+    GameObject& group = engine::ui::makeRect(buttons, choices[k].group,
+                                             centred({300.0f, 68.0f}, {choices[k].x, 0.0f}))
+                            .gameObject();
+    engine::Button& button = makeMenuButton(group, choices[k].name, Anchors::fill(),
+                                            choices[k].label, choices[k].look, 26.0f);
     bindWithClick(button, context.engine, {{choices[k].operation, {}}});
     context.layout.messageButtons[k] = &button.gameObject();
     context.layout.messageButtonGroups[k] = &group;

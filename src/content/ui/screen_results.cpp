@@ -27,13 +27,14 @@ void buildGameOver(BuildContext& context, GameObject& canvas) {
   for (int side = 0; side < 2; ++side) {
     // The game puts each player's portrait on these and the names under them.
     engine::Image& portrait =
-        makeSlate(group, std::to_string(side), fromTop({168.0f, 168.0f}, 56.0f, (side == 0 ? -1.0f : 1.0f) * 210.0f),
+        makeSlate(group, std::to_string(side),
+                  fromTop({168.0f, 168.0f}, 56.0f, (side == 0 ? -1.0f : 1.0f) * 210.0f),
                   Color::white(), 84.0f);
     portrait.sprite = context.art.avatars[std::size_t(side)];
     portrait.raycastTarget = false;
     makeLabel(portrait.gameObject(), "Name",
-              Anchors::pinned(point::bottom, {300.0f, 40.0f}, {0.0f, -52.0f}),
-              side == 0 ? "Player 1" : "Player 2", 28.0f, true)
+              Anchors::pinned(point::bottom, {370.0f, 40.0f}, {0.0f, -52.0f}),
+              side == 0 ? "Player 1" : "Player 2", 26.0f, true)
         .wrap = false;
     if (side == 0) {
       // The game moves the badge under the winner's portrait, keeping this placement.
@@ -41,7 +42,8 @@ void buildGameOver(BuildContext& context, GameObject& canvas) {
                                        Anchors::pinned(point::top, {150.0f, 40.0f}, {0.0f, 24.0f}),
                                        palette::amber, 20.0f);
       badge.raycastTarget = false;
-      makePicture(badge.gameObject(), "Star", Anchors::pinned(point::left, {26.0f, 26.0f}, {12.0f, 0.0f}),
+      makePicture(badge.gameObject(), "Star",
+                  Anchors::pinned(point::left, {26.0f, 26.0f}, {12.0f, 0.0f}),
                   context.art.icon(IconKind::Star));
       makeLabel(badge.gameObject(), "Label", Anchors::fill(36.0f, 0.0f, 8.0f, 0.0f), "WINNER",
                 kTextSmall, true)
@@ -55,13 +57,14 @@ void buildGameOver(BuildContext& context, GameObject& canvas) {
             kTextSmall, false, palette::muted)
       .wrap = false;
 
-  engine::Button& menu = makeMenuButton(*frame.panel, "MenuBtn",
-                                        Anchors::pinned(point::bottom, {280.0f, 62.0f}, {-150.0f, 28.0f}),
-                                        "MAIN MENU", ButtonLook::Secondary);
+  engine::Button& menu = makeMenuButton(
+      *frame.panel, "MenuBtn", Anchors::pinned(point::bottom, {280.0f, 62.0f}, {-150.0f, 28.0f}),
+      "MAIN MENU", ButtonLook::Secondary);
   bindWithClick(menu, context.engine, {{"backButtonFunctions", {}}});
-  engine::Button& again = makeMenuButton(*frame.panel, "PlayAgainBtn",
-                                         Anchors::pinned(point::bottom, {280.0f, 62.0f}, {150.0f, 28.0f}),
-                                         "PLAY AGAIN", ButtonLook::Primary);
+  engine::Button& again =
+      makeMenuButton(*frame.panel, "PlayAgainBtn",
+                     Anchors::pinned(point::bottom, {280.0f, 62.0f}, {150.0f, 28.0f}), "PLAY AGAIN",
+                     ButtonLook::Primary);
   bindWithClick(again, context.engine, {{"onClickPlayAgainBtn", {}}});
 }
 
@@ -72,7 +75,8 @@ void buildGameOverSolo(BuildContext& context, GameObject& canvas) {
   GameObject& group =
       engine::ui::makeRect(*frame.panel, "Group", Anchors::fill(0.0f, 0.0f, 0.0f, kHeaderHeight))
           .gameObject();
-  engine::Text& score = makeLabel(group, "ScoreText", fromTop({700.0f, 100.0f}, 100.0f), "0", 64.0f, true);
+  engine::Text& score =
+      makeLabel(group, "ScoreText", fromTop({700.0f, 100.0f}, 100.0f), "0", 64.0f, true);
   score.wrap = false;
   // A burst of stars round the result, shown for a cleared level or a finished trial.
   GameObject& stars =
@@ -83,9 +87,9 @@ void buildGameOverSolo(BuildContext& context, GameObject& canvas) {
     float alpha;
   };
   // An arc over the text, largest in the middle.
-  const Star burst[] = {{{0.0f, 92.0f}, 42.0f, 1.0f},     {{-95.0f, 80.0f}, 30.0f, 0.9f},
-                        {{95.0f, 80.0f}, 30.0f, 0.9f},    {{-185.0f, 60.0f}, 24.0f, 0.7f},
-                        {{185.0f, 60.0f}, 24.0f, 0.7f},   {{-265.0f, 46.0f}, 18.0f, 0.5f},
+  const Star burst[] = {{{0.0f, 92.0f}, 42.0f, 1.0f},   {{-95.0f, 80.0f}, 30.0f, 0.9f},
+                        {{95.0f, 80.0f}, 30.0f, 0.9f},  {{-185.0f, 60.0f}, 24.0f, 0.7f},
+                        {{185.0f, 60.0f}, 24.0f, 0.7f}, {{-265.0f, 46.0f}, 18.0f, 0.5f},
                         {{265.0f, 46.0f}, 18.0f, 0.5f}};
   int index = 0;
   for (const Star& star : burst) {
@@ -96,18 +100,20 @@ void buildGameOverSolo(BuildContext& context, GameObject& canvas) {
             palette::muted)
       .wrap = false;
 
-  engine::Button& menu = makeMenuButton(*frame.panel, "MenuBtn",
-                                        Anchors::pinned(point::bottom, {280.0f, 62.0f}, {-150.0f, 28.0f}),
-                                        "MAIN MENU", ButtonLook::Secondary);
+  engine::Button& menu = makeMenuButton(
+      *frame.panel, "MenuBtn", Anchors::pinned(point::bottom, {280.0f, 62.0f}, {-150.0f, 28.0f}),
+      "MAIN MENU", ButtonLook::Secondary);
   bindWithClick(menu, context.engine, {{"backButtonFunctions", {}}});
 
   // The game shows one of these two: play the same game again, or go on to the next level
   // (which a new game starts once a level is won). They sit over the frame's corner.
   const Anchors corner = centred({280.0f, 62.0f}, {150.0f, -kResultFrame.y * 0.5f + 28.0f + 31.0f});
-  engine::Button& again = makeMenuButton(screen, "PlayAgainBtn", corner, "PLAY AGAIN", ButtonLook::Primary);
+  engine::Button& again =
+      makeMenuButton(screen, "PlayAgainBtn", corner, "PLAY AGAIN", ButtonLook::Primary);
   bindWithClick(again, context.engine, {{"onClickPlayAgainBtn", {}}});
   context.pop(again.gameObject());
-  engine::Button& next = makeMenuButton(screen, "NextLevelBtn", corner, "NEXT LEVEL", ButtonLook::Primary);
+  engine::Button& next =
+      makeMenuButton(screen, "NextLevelBtn", corner, "NEXT LEVEL", ButtonLook::Primary);
   bindWithClick(next, context.engine, {{"onClickPlayAgainBtn", {}}});
   context.pop(next.gameObject());
   next.gameObject().setActive(false);

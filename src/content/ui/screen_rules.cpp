@@ -55,14 +55,14 @@ const Page kPages[] = {
 void buildRules(BuildContext& context, GameObject& canvas) {
   GameObject& screen = makeScreen(canvas, "Rules");
   Frame frame = makeFrame(context, screen, "BG", "RULES");
-  GameObject& tabs =
-      engine::ui::makeRect(*frame.panel, "TabGroup", fromTop({3.0f * kTab.x + 40.0f, kTab.y}, kTabsTop))
-          .gameObject();
+  GameObject& tabs = engine::ui::makeRect(*frame.panel, "TabGroup",
+                                          fromTop({3.0f * kTab.x + 40.0f, kTab.y}, kTabsTop))
+                         .gameObject();
   for (int k = 0; k < 3; ++k) {
-    engine::Button& tab =
-        makeMenuButton(tabs, "TabBtn" + std::to_string(k),
-                       Anchors::pinned(point::centre, kTab, {float(k - 1) * (kTab.x + 20.0f), 0.0f}),
-                       kPages[k].tab, ButtonLook::Quiet, kTextBody);
+    engine::Button& tab = makeMenuButton(
+        tabs, "TabBtn" + std::to_string(k),
+        Anchors::pinned(point::centre, kTab, {float(k - 1) * (kTab.x + 20.0f), 0.0f}),
+        kPages[k].tab, ButtonLook::Quiet, kTextBody);
     bindWithClick(tab, context.engine, {{"switchRulesGroup", std::to_string(k)}});
     if (k == 0) {
       // The game moves the marker under the tab shown and replays its growth each time.
@@ -72,7 +72,8 @@ void buildRules(BuildContext& context, GameObject& canvas) {
       bar.pivot = point::bottom;
       bar.position = {0.0f, 6.0f};
       bar.sizeDelta = {-48.0f, 5.0f};
-      engine::Image& marker = makeSlate(tab.gameObject(), "SelectedArrow", bar, palette::amber, 2.5f);
+      engine::Image& marker =
+          makeSlate(tab.gameObject(), "SelectedArrow", bar, palette::amber, 2.5f);
       marker.raycastTarget = false;
       context.layout.tabAnimated.push_back({&marker.gameObject(), false});
     }
@@ -83,9 +84,8 @@ void buildRules(BuildContext& context, GameObject& canvas) {
                            .gameObject();
     page.addComponent<engine::CanvasGroup>();
     context.layout.tabAnimated.push_back({&page, true});
-    engine::Text& text =
-        makeLabel(page, "Text", Anchors::fill(), kPages[k].text, kTextBody, false, palette::text,
-                  engine::TextAlign::Left);
+    engine::Text& text = makeLabel(page, "Text", Anchors::fill(), kPages[k].text, kTextBody, false,
+                                   palette::text, engine::TextAlign::Left);
     text.valign = engine::TextVAlign::Top;
     page.setActive(k == 0);
   }

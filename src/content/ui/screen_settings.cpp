@@ -27,8 +27,8 @@ engine::Text& makeCaption(GameObject& parent, std::string name, float top, float
 // A captioned slider with a word at each end saying which way is which.
 engine::Slider& makeSettingSlider(BuildContext& context, GameObject& group, std::string name,
                                   float top, std::string_view caption, float low, float high,
-                                  float value, std::string_view lowWord,
-                                  std::string_view highWord, std::string operation) {
+                                  float value, std::string_view lowWord, std::string_view highWord,
+                                  std::string operation) {
   makeCaption(group, name + "Caption", top, kLeftColumn, caption);
   engine::Slider& slider =
       engine::ui::makeSlider(group, name, fromTop({kColumnWidth, 34.0f}, top + 36.0f, kLeftColumn),
@@ -80,11 +80,12 @@ void buildSettings(BuildContext& context, GameObject& canvas) {
           .gameObject();
 
   makeCaption(group, "GuideCaption", 18.0f, kLeftColumn, "AIMING GUIDE");
-  engine::Button& guide = makeMenuButton(group, "GuideBtn", fromTop({kColumnWidth, 92.0f}, 52.0f, kLeftColumn),
-                                         "", ButtonLook::Secondary);
+  engine::Button& guide =
+      makeMenuButton(group, "GuideBtn", fromTop({kColumnWidth, 92.0f}, 52.0f, kLeftColumn), "",
+                     ButtonLook::Secondary);
   guide.gameObject().child("Label")->setActive(false);
-  makePicture(guide.gameObject(), "Image", Anchors::pinned(point::left, {80.0f, 80.0f}, {14.0f, 0.0f}),
-              context.art.guides[1]);
+  makePicture(guide.gameObject(), "Image",
+              Anchors::pinned(point::left, {80.0f, 80.0f}, {14.0f, 0.0f}), context.art.guides[1]);
   makeLabel(guide.gameObject(), "Text", Anchors::fill(112.0f, 40.0f, 16.0f, 12.0f), "TYPE 1",
             kTextButton, true, palette::text, engine::TextAlign::Left)
       .wrap = false;
@@ -100,7 +101,10 @@ void buildSettings(BuildContext& context, GameObject& canvas) {
   makeSettingSlider(context, group, "MusicSlider", 378.0f, "MUSIC VOLUME", 0.0f, 1.0f, 0.7f, "Off",
                     "Loud", "onMusicSliderValueChange");
 
-  makeSwitch(context, group, "SoundToggle", 18.0f, "SOUND EFFECTS", "onSoundEnabledToggle");
+  // The game keeps the sound switch showing the stored sound setting whenever it is shown.
+  engine::Toggle& sound =
+      makeSwitch(context, group, "SoundToggle", 18.0f, "SOUND EFFECTS", "onSoundEnabledToggle");
+  context.layout.soundToggles.push_back(&sound.gameObject());
   makeSwitch(context, group, "RoomToggle", 78.0f, "ROOM SCENERY", "onRoomEnabledToggle");
   makeSlate(group, "SwitchesLine", fromTop({kColumnWidth, 2.0f}, 140.0f, kRightColumn),
             palette::divider, 0.0f)
@@ -123,9 +127,9 @@ void buildSettings(BuildContext& context, GameObject& canvas) {
     bindWithClick(hand, context.engine, {{"onClickHandModeSelect", index}});
   }
 
-  engine::Button& reset = makeMenuButton(group, "ResetGameBtn",
-                                         fromTop({kColumnWidth, 52.0f}, 430.0f, kRightColumn),
-                                         "RESET ALL PROGRESS", ButtonLook::Quiet, kTextBody);
+  engine::Button& reset =
+      makeMenuButton(group, "ResetGameBtn", fromTop({kColumnWidth, 52.0f}, 430.0f, kRightColumn),
+                     "RESET ALL PROGRESS", ButtonLook::Quiet, kTextBody);
   bindWithClick(reset, context.engine, {{"askResetGame", {}}});
 }
 
@@ -174,9 +178,9 @@ void buildSelectControl(BuildContext& context, GameObject& canvas) {
       selected->setParent(card, false);
     };
   }
-  engine::Button& next = makeMenuButton(*frame.panel, "ContinueBtn",
-                                        Anchors::pinned(point::bottom, {320.0f, 72.0f}, {0.0f, 26.0f}),
-                                        "CONTINUE", ButtonLook::Primary, 28.0f);
+  engine::Button& next = makeMenuButton(
+      *frame.panel, "ContinueBtn", Anchors::pinned(point::bottom, {320.0f, 72.0f}, {0.0f, 26.0f}),
+      "CONTINUE", ButtonLook::Primary, 28.0f);
   bindWithClick(next, context.engine, {{"onClickSelControlContinue", {}}});
   context.pop(next.gameObject());
 }

@@ -35,9 +35,8 @@ void paintPiece(Painter& p, float cx, float cy, float r, const Rgba& face, const
 
 void paintLine(Painter& p, float ax, float ay, float bx, float by, float halfWidth,
                const Rgba& colour) {
-  p.fillAlongSegment(ax, ay, bx, by, halfWidth, colour, [=](float x, float y) {
-    return sdSegment(x, y, ax, ay, bx, by, halfWidth);
-  });
+  p.fillAlongSegment(ax, ay, bx, by, halfWidth, colour,
+                     [=](float x, float y) { return sdSegment(x, y, ax, ay, bx, by, halfWidth); });
 }
 
 // A line from a to b ending in an arrow head at b.
@@ -63,7 +62,9 @@ void paintMeter(Painter& p, float cx, float top, float bottom, float fillTop) {
   const float halfW = 0.15f;
   const float cy = (top + bottom) * 0.5f, halfH = (bottom - top) * 0.5f;
   p.fill(cx - halfW - 0.05f, top - 0.05f, cx + halfW + 0.05f, bottom + 0.05f, kTrackEdge,
-         [=](float x, float y) { return sdRoundBox(x, y, cx, cy, halfW + 0.03f, halfH + 0.03f, halfW); });
+         [=](float x, float y) {
+           return sdRoundBox(x, y, cx, cy, halfW + 0.03f, halfH + 0.03f, halfW);
+         });
   p.fill(cx - halfW, top, cx + halfW, bottom, kTrack,
          [=](float x, float y) { return sdRoundBox(x, y, cx, cy, halfW, halfH, halfW); });
   const float fillCy = (fillTop + bottom) * 0.5f, fillHalf = (bottom - fillTop) * 0.5f;
@@ -128,8 +129,8 @@ engine::Texture makeGuidePicture(int type, int size) {
            contactY + sr + 0.05f, line,
            [=](float x, float y) { return sdRing(x, y, contactX, contactY, sr, half); });
     // The coin goes along the line of centres; the striker glances off across it.
-    paintArrow(p, coinX + nx * (cr + 0.06f), coinY + ny * (cr + 0.06f),
-               coinX + nx * (cr + 0.42f), coinY + ny * (cr + 0.42f), half, push);
+    paintArrow(p, coinX + nx * (cr + 0.06f), coinY + ny * (cr + 0.06f), coinX + nx * (cr + 0.42f),
+               coinY + ny * (cr + 0.42f), half, push);
     const float dot = dx * nx + dy * ny;
     float tx = dx - dot * nx, ty = dy - dot * ny;
     const float tl = lengthOf(tx, ty);
@@ -198,7 +199,8 @@ CanvasArt makeCanvasArt(engine::Engine& engine, Resources& resources) {
   for (std::size_t k = 0; k < art.icons.size(); ++k) {
     art.icons[k] = own(makeIcon(IconKind(k), 96));
   }
-  for (int k = 0; k < kStrikerSkinCount; ++k) art.strikers[std::size_t(k)] = own(makeStrikerSkin(k));
+  for (int k = 0; k < kStrikerSkinCount; ++k)
+    art.strikers[std::size_t(k)] = own(makeStrikerSkin(k));
   for (int k = 0; k < kCueDesignCount; ++k) art.cues[std::size_t(k)] = own(makeCueTexture(k));
   for (int k = 0; k < kGuidePictureCount; ++k) {
     const std::string path = "guides/" + std::to_string(k);

@@ -45,9 +45,7 @@ struct CanvasArt {
   const engine::Sprite* switchOn = nullptr;
   const engine::Sprite* ring = nullptr;
 
-  [[nodiscard]] const engine::Sprite* icon(IconKind kind) const {
-    return icons[std::size_t(kind)];
-  }
+  [[nodiscard]] const engine::Sprite* icon(IconKind kind) const { return icons[std::size_t(kind)]; }
 };
 
 // Also registers the guide pictures as "guides/0".."3" and the control pictures as

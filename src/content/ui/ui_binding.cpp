@@ -15,8 +15,8 @@ namespace content::ui {
 bool runOperation(engine::Engine& engine, std::string_view name, std::string_view argument) {
   const std::optional<std::string> problem = engine.commands().call(name, argument);
   if (!problem) return true;
-  std::fprintf(stderr, "carrom: the screen could not run %.*s: %s\n", int(name.size()),
-               name.data(), problem->c_str());
+  std::fprintf(stderr, "carrom: the screen could not run %.*s: %s\n", int(name.size()), name.data(),
+               problem->c_str());
   return false;
 }
 

@@ -8,22 +8,26 @@ namespace point = engine::ui::point;
 
 Color buttonColour(ButtonLook look) {
   switch (look) {
-    case ButtonLook::Primary: return palette::amber;
-    case ButtonLook::Secondary: return palette::button;
-    case ButtonLook::Quiet: return palette::slateRaised;
+    case ButtonLook::Primary:
+      return palette::amber;
+    case ButtonLook::Secondary:
+      return palette::button;
+    case ButtonLook::Quiet:
+      return palette::slateRaised;
   }
   return palette::button;
 }
 
-engine::Image& makeSlate(GameObject& parent, std::string name, const Anchors& anchors,
-                         Color colour, float radius) {
+engine::Image& makeSlate(GameObject& parent, std::string name, const Anchors& anchors, Color colour,
+                         float radius) {
   return engine::ui::makePanel(parent, std::move(name), anchors, colour, radius);
 }
 
 engine::Text& makeLabel(GameObject& parent, std::string name, const Anchors& anchors,
                         std::string_view content, float size, bool bold, Color colour,
                         engine::TextAlign align) {
-  engine::Text& text = engine::ui::makeText(parent, std::move(name), anchors, content, size, colour);
+  engine::Text& text =
+      engine::ui::makeText(parent, std::move(name), anchors, content, size, colour);
   text.bold = bold;
   text.align = align;
   return text;
@@ -44,7 +48,8 @@ engine::Button& makeMenuButton(GameObject& parent, std::string name, const Ancho
 
 engine::Button& makeIconButton(GameObject& parent, std::string name, const Anchors& anchors,
                                const engine::Sprite* icon, ButtonLook look) {
-  engine::Image& face = makeSlate(parent, std::move(name), anchors, buttonColour(look), kButtonRadius);
+  engine::Image& face =
+      makeSlate(parent, std::move(name), anchors, buttonColour(look), kButtonRadius);
   engine::Button& button = face.gameObject().addComponent<engine::Button>();
   button.targetGraphic = &face;
   // The glyph fills about four fifths of its square; a little inset keeps it off the edge.

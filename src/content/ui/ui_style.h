@@ -71,7 +71,8 @@ engine::Button& makeIconButton(GameObject& parent, std::string name, const Ancho
 engine::Image& makePicture(GameObject& parent, std::string name, const Anchors& anchors,
                            const engine::Sprite* sprite, Color tint = Color::white());
 // A thin horizontal line across the parent at `fromTop` units below its top edge.
-engine::Image& makeDivider(GameObject& parent, std::string name, float fromTop, float inset = 28.0f);
+engine::Image& makeDivider(GameObject& parent, std::string name, float fromTop,
+                           float inset = 28.0f);
 
 // Anchors for a rect of `size` whose centre sits `offset` from the parent's centre.
 [[nodiscard]] Anchors centred(Vector2 size, Vector2 offset = {0.0f, 0.0f});
