@@ -548,6 +548,10 @@ class mainScript final : public engine::Behaviour {
   void gameNameOut();
   void backButtonFunctions();
   void playButtonClickSound();
+  // A method name kept to be scheduled later (an answer of the message box, an action after
+  // a screen animation) must be in the scheduler's table already: an unknown name is a
+  // programmer error reported here, not when the answer comes.
+  void requireSchedulable(std::string_view name) const;
   // The panel of a screen, or nullptr for a name outside the table or a missing panel.
   [[nodiscard]] GameObject* screenPanel(std::string_view name) const;
 

@@ -3,6 +3,8 @@
 // the elements of the new screen in.
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "game/main_script.h"
 
@@ -97,7 +99,15 @@ void mainScript::switchToPrevScreen() {
   screenToGoAfterMenuAnim = prevScreen;
 }
 
+void mainScript::requireSchedulable(std::string_view name) const {
+  if (name.empty() || eng().scheduler().hasMethod(name)) return;
+  std::fprintf(stderr, "mainScript: \"%.*s\" is not a method scheduled by name\n", int(name.size()),
+               name.data());
+  std::abort();
+}
+
 void mainScript::doThisAfterAnim(std::string_view action) {
+  requireSchedulable(action);
   if (btnAnimValue == 1.0f) btnAnimValue = 0.0f;
   btnAnimTarget = 1.0f;
   whatToDoAfterMenuAnim = action;
