@@ -120,8 +120,11 @@ TEST_F(CarromBinary, DumpsTheStateAtExit) {
 }
 
 TEST_F(CarromBinary, TheSameSeedGivesTheSameState) {
-  const ProgramRun a = runCarrom(headless("--frames 20 --dump-state -"));
-  const ProgramRun b = runCarrom(headless("--frames 20 --dump-state -"));
+  // Each run starts from its own empty save: a second start on the same save is a
+  // different state (the game counts its starts).
+  const std::string args = " --headless --seed 3 --frames 20 --dump-state -";
+  const ProgramRun a = runCarrom("--data-dir " + path("data-a") + args);
+  const ProgramRun b = runCarrom("--data-dir " + path("data-b") + args);
   ASSERT_EQ(a.exitCode, 0) << a.output;
   EXPECT_EQ(a.output, b.output);
 }
