@@ -466,9 +466,9 @@ class mainScript final : public engine::Behaviour {
   [[nodiscard]] int getRandomOneOrMinusOne();
 
   // Frame routine and rest detection (match/frame_loop.cpp).
-  // Stage 5.2: the time-trial countdown; true when it ended the frame ("Time's Up!").
+  // The time-trial countdown of the match frame; true when it ended the frame ("Time's Up!").
   [[nodiscard]] bool timeTrialClock();
-  // Stage 5.3: calls onBallStand once when the striker and every piece on the board rest.
+  // Calls onBallStand once when the striker and every piece on the board rest.
   void restDetection();
 
   // Racking and match start (match/match_start.cpp).
@@ -483,7 +483,7 @@ class mainScript final : public engine::Behaviour {
   void startCoinsFlyIn();
   // Puts the targets and obstacles of curChallengeLevel on the board.
   void layChallengeLevel();
-  // Stage 5.2 text of the time-trial clock, shown only when the whole second changes.
+  // The text of the time-trial clock, shown only when the whole second changes.
   void showTimeTrialClock(int remaining);
 
   // Turn resolution (match/turn_resolution.cpp).
@@ -502,19 +502,19 @@ class mainScript final : public engine::Behaviour {
   void playSoundFX(const engine::AudioClip* clip, float vol);
 
   // Shot control and camera (shot/).
-  // Stage 5.1: the drag-cue power scheme while the player pulls the cue.
+  // Match frame: the drag-cue power scheme while the player pulls the cue.
   void powerMeterUpdateDragCue();
-  // Stage 5.4: one-finger aim input, two-finger zoom and the flick easing.
+  // Match frame: one-finger aim input, two-finger zoom and the flick easing.
   void touchAimingStage();
-  // Stage 5.5: turning the whole rack by a swipe on its touch area.
+  // Match frame: turning the whole rack by a swipe on its touch area.
   void rackTurningStage();
-  // Stage 5.7: turns the aim from the input and orients the cue and the camera rig.
+  // Match frame: turns the aim from the input and orients the cue and the camera rig.
   void aimingStage();
-  // Stage 5.8: predicts the first contact along the aim and draws the guide.
+  // Match frame: predicts the first contact along the aim and draws the guide.
   void updateGuide();
-  // Stage 5.9: the striker model settling into place and the striker lift.
+  // Match frame: the striker model settling into place and the striker lift.
   void strikerMeshStage();
-  // Stage 6: the cue holder's easing and the camera following its rig.
+  // Every frame: the cue holder's easing and the camera following its rig.
   void cameraStage();
   // The power-control layout and scheme of the player to move.
   void switchControls();
@@ -528,11 +528,11 @@ class mainScript final : public engine::Behaviour {
   void cameraSwitchMode(CAMERA_MODE val);
 
   // Striker placement and the computer opponent (opponent/).
-  // Stage 5.6: picking the striker up and putting it down by touching its base.
+  // Match frame: picking the striker up and putting it down by touching its base.
   void strikerPickUpStage();
-  // Stage 5.7: sliding the held striker along the baseline.
+  // Match frame: sliding the held striker along the baseline.
   void strikerDragStage();
-  // Stage 5.10: pulsing the placement-error marker.
+  // Match frame: pulsing the placement-error marker.
   void golaErrorPulseStage();
   // Ends placement and arms the shot controls.
   void onClickPlaceCueOkBtn();
@@ -548,6 +548,10 @@ class mainScript final : public engine::Behaviour {
   void gameNameOut();
   void backButtonFunctions();
   void playButtonClickSound();
+  // A method name kept to be scheduled later (an answer of the message box, an action after
+  // a screen animation) must be in the scheduler's table already: an unknown name is a
+  // programmer error reported here, not when the answer comes.
+  void requireSchedulable(std::string_view name) const;
   // The panel of a screen, or nullptr for a name outside the table or a missing panel.
   [[nodiscard]] GameObject* screenPanel(std::string_view name) const;
 

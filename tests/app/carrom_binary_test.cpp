@@ -120,10 +120,11 @@ TEST_F(CarromBinary, DumpsTheStateAtExit) {
 }
 
 TEST_F(CarromBinary, TheSameSeedGivesTheSameState) {
-  // Separate data directories: a second start against the same one counts one start more.
-  const std::string common = "--headless --seed 3 --frames 20 --dump-state - --data-dir ";
-  const ProgramRun a = runCarrom(common + path("a"));
-  const ProgramRun b = runCarrom(common + path("b"));
+  // Each run starts from its own empty save: a second start on the same save is a
+  // different state (the game counts its starts).
+  const std::string args = " --headless --seed 3 --frames 20 --dump-state -";
+  const ProgramRun a = runCarrom("--data-dir " + path("data-a") + args);
+  const ProgramRun b = runCarrom("--data-dir " + path("data-b") + args);
   ASSERT_EQ(a.exitCode, 0) << a.output;
   EXPECT_EQ(a.output, b.output);
 }

@@ -211,3 +211,17 @@ TEST(GameMessageBox, ResetGameConfirmedClearsTheStoreButKeepsThisRun) {
 
 }  // namespace
 }  // namespace game_test
+
+namespace game_test {
+namespace {
+
+TEST(GameMessageBoxDeathTest, AnAnswerNamingNoScheduledMethodFailsWhenTheBoxOpens) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GameTestContext ctx;
+  ctx.frame();
+  EXPECT_DEATH(ctx.game().messageBoxOk("Hi", "noSuchAnswer"), "noSuchAnswer");
+  EXPECT_DEATH(ctx.game().doThisAfterAnim("noSuchAction"), "noSuchAction");
+}
+
+}  // namespace
+}  // namespace game_test

@@ -13,10 +13,10 @@ void mainScript::update() {
   engine::Engine& e = eng();
   const engine::Input& input = e.input();
 
-  // 1. Menus first: they also produce this frame's real-time delta.
+  // Menus first: they also produce this frame's real-time delta.
   updateMenuSystem();
 
-  // 2. Help closes on a tap; the striker preview spins.
+  // Help closes on a tap; the striker preview spins.
   if (curScreen == "Help" && input.pointerUpThisFrame()) {
     backButtonFunctions();
   } else if (curScreen == "SelectStriker") {
@@ -27,13 +27,13 @@ void mainScript::update() {
     }
   }
 
-  // 3. The back key works on every screen; in the match it opens the pause screen.
+  // The back key works on every screen; in the match it opens the pause screen.
   if (input.backKeyUp()) backButtonFunctions();
 
-  // 4. Nothing of the match moves while it is paused or over.
+  // Nothing of the match moves while it is paused or over.
   if (bGamePaused || bGameOver) return;
 
-  // 5. The match.
+  // The match.
   if (curScreen == "InGame") {
     if (!bBallInHand && ballIsStanding && !aiPlaying && tossDone &&
         controlMode[currentTurn] == DRAG_CUE) {
@@ -54,7 +54,7 @@ void mainScript::update() {
     if (!strikerPlaceble) golaErrorPulseStage();
   }
 
-  // 6. Every screen: the cue holder and the camera on its rig.
+  // Every screen: the cue holder and the camera on its rig.
   cameraStage();
 }
 

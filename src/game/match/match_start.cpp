@@ -60,7 +60,7 @@ void mainScript::startNewGame() {
 void mainScript::startGame() {
   engine::Engine& e = eng();
 
-  // 1. Names from a name screen: saved first, then checked.
+  // Names from a name screen: saved first, then checked.
   if (curScreen == "EnterName" || curScreen == "EnterNameSolo") {
     savePlayersData();
     if (isBlank(playerNames[0]) || isBlank(playerNames[1])) {
@@ -70,13 +70,13 @@ void mainScript::startGame() {
       return;
     }
   }
-  // 2-3.
+  // Against the computer, player 2 is marked as the computer (once).
   if (modeType == SINGLE_PLAYER && playerNames[1].find("[ CPU ]") == std::string::npos) {
     playerNames[1] += " [ CPU ]";
   }
   e.clock().setTimeScale(1.0f);
 
-  // 4. The striker waits right of centre on player 1's baseline.
+  // The striker waits right of centre on player 1's baseline.
   const Vector3 strikerStart = CUEBALL_START_POS + Vector3(4.5f, 0.0f, 0.0f);
   if (cueBallObj != nullptr) cueBallObj->setPosition(strikerStart);
   if (cueBallRigidbody != nullptr) {
@@ -90,7 +90,7 @@ void mainScript::startGame() {
   cueBallPosOnHit = cueBallObj != nullptr ? cueBallObj->position() : strikerStart;
   setActive(rackRotateTouchTriggerObj, true);
 
-  // 5. The match fields.
+  // The match fields.
   bGamePaused = false;
   bGameOver = false;
   tossDone = false;
@@ -111,7 +111,7 @@ void mainScript::startGame() {
   ballsPottedArray = {0, 0};
   ballPottedInThisTurn = true;
 
-  // 6. Nothing of the shot controls shows before the announcement has finished.
+  // Nothing of the shot controls shows before the announcement has finished.
   setActive(okBtnObj, false);
   setActive(powerValDisplayObj, false);
   showPowerMeter(false);
@@ -121,7 +121,7 @@ void mainScript::startGame() {
   setActive(ballInHandIndicatorObj, false);
   setActive(guiBallDisplayObj, false);
 
-  // 7. The heads-up display of the mode.
+  // The heads-up display of the mode.
   if (gameMode == PRACTICE) practiceCurRackNum = 0;
   const bool timeTrial = gameMode == TIME_TRIAL;
   if (timeTrial) {
@@ -151,13 +151,13 @@ void mainScript::startGame() {
   setTextShown(guiScoreMultiplierText, timeTrial);
   setTextShown(guiRightSideText, timeTrial);
 
-  // 8. Nothing left over from an earlier match may fire in this one.
+  // Nothing left over from an earlier match may fire in this one.
   setActive(notificationObj, false);
   notificationScript::notifText.clear();
   scheduleGameCompleteAfterNotif = false;
   e.scheduler().cancelInvoke();
 
-  // 9-13.
+  // The rack, the aim, the match screen, and the announcement in two seconds.
   activateBalls(true);
   resetCueAndCamDirection();
   switchScreen("InGame");

@@ -36,7 +36,7 @@ void mainScript::start() {
   engine::Engine& e = eng();
   engine::Scene& scene = e.scene();
 
-  // 1. The full-screen fade clears over half a second, then gets out of the way.
+  // The full-screen fade clears over half a second, then gets out of the way.
   if (Fade != nullptr) {
     GameObject* fade = Fade;
     engine::Image* image = fade->getComponent<engine::Image>();
@@ -49,7 +49,7 @@ void mainScript::start() {
     e.tweens().start(settings, std::move(apply), [fade] { fade->setActive(false); });
   }
 
-  // 2-3.
+  // The game clock runs; touch distances are measured against a 480-pixel-wide screen.
   e.clock().setTimeScale(1.0f);
   screenMul = float(e.screenWidth()) / screenRefWidth;
   if (GameObject* canvasObject = scene.find("Canvas")) {
@@ -60,7 +60,7 @@ void mainScript::start() {
     }
   }
 
-  // 4-6. Start-up avatars, names and cues; the saved data may replace them.
+  // Start-up avatars, names and cues; the saved data may replace them.
   engine::Random& random = e.random();
   chosenAvatar[0] = random.range(0, 3);
   chosenAvatar[1] = random.range(0, 3);
@@ -73,14 +73,14 @@ void mainScript::start() {
   selectedCue[0] = random.range(0, 5);
   selectedCue[1] = random.range(0, 5);
 
-  // 7-9.
+  // The saved data, then the objects the game drives.
   loadSavedData();
   inputToRotValue = {0.0f, camParentRotTargetY};
   inputToRotTarget = {0.0f, camParentRotTargetY};
   findGameObjects();
   findUIObjectsAndComponents();
 
-  // 10-11. A 4:3 screen gets the power meters at half size.
+  // The power meter starts hidden; a 4:3 screen gets the power meters at half size.
   showPowerMeter(false);
   const int ratio =
       int(std::floor(float(e.screenWidth()) / float(std::max(1, e.screenHeight())) * 100.0f));
@@ -93,7 +93,7 @@ void mainScript::start() {
     iPadDevice = true;
   }
 
-  // 12-13. The main-menu view; the camera flies into its rig from here.
+  // The main-menu view; the camera flies into its rig from here.
   if (camParentObjMainMenuTransform != nullptr && cameraObjTransform != nullptr) {
     camParentObjMainMenuTransform->setPosition({35.0f, 26.0f, -23.0f});
     camParentObjMainMenuTransform->setEulerAngles({32.0f, 317.0f, 0.0f});
@@ -102,7 +102,7 @@ void mainScript::start() {
   }
   if (mainCamera != nullptr) perspective = mainCamera->projectionMatrix();
 
-  // 14-15.
+  // Nothing of a match is shown on the menus.
   cameraSwitchMode(MAIN_MENU);
   toggleSelectedCue(false);
   showGuideWithType(NO);
@@ -111,7 +111,7 @@ void mainScript::start() {
   switchControls();
   setupSettings();
 
-  // 16-17.
+  // Pictures: the pocketed-coin slots and the avatars of the setup screens.
   engine::ResourceLibrary& resources = e.resources();
   for (size_t i = 0; i < guiBallsTex.size(); ++i) {
     guiBallsTex[i] = resources.sprite(scene_contract::kGuiBallSprites[i]);
@@ -128,7 +128,7 @@ void mainScript::start() {
     enterSoloNameAvatarImg->sprite = avatarTexArray[chosenAvatar[0]];
   }
 
-  // 18-21.
+  // The room, the hit sounds, the music volume, then the first screen.
   activateSelectedRoom();
   ballsHitSound = {resources.clip(scene_contract::kCoinHitClips[0]),
                    resources.clip(scene_contract::kCoinHitClips[1])};

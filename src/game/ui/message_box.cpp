@@ -28,6 +28,7 @@ const std::array<std::string, 2> kCancelYes{"CANCEL", "YES"};
 }  // namespace
 
 void mainScript::messageBoxOk(std::string_view msg, std::string_view callback1) {
+  requireSchedulable(callback1);
   messageBoxScript::msgText = msg;
   messageBoxScript::msgConfirmCallback1 = callback1;
   messageBoxScript::messageType = OK;
@@ -38,6 +39,8 @@ void mainScript::messageBoxOk(std::string_view msg, std::string_view callback1) 
 void mainScript::messageBoxCancelYes(std::string_view msg, std::string_view callback1,
                                      std::string_view callback2,
                                      const std::array<std::string, 2>& btnsText) {
+  requireSchedulable(callback1);
+  requireSchedulable(callback2);
   messageBoxScript::msgText = msg;
   messageBoxScript::msgConfirmCallback1 = callback1;
   messageBoxScript::msgConfirmCallback2 = callback2;

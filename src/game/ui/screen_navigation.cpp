@@ -3,6 +3,8 @@
 // the elements of the new screen in.
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "game/main_script.h"
 
@@ -39,21 +41,21 @@ GameObject* mainScript::screenPanel(std::string_view name) const {
 
 void mainScript::updateMenuSystem() {
   engine::Engine& e = eng();
-  // 1. The real-time delta, also while the game is paused.
+  // The real-time delta, also while the game is paused.
   dtTimeAtCurrentFrame = e.clock().realTimeSinceStartup();
   deltaTimeCustom = dtTimeAtCurrentFrame - dtTimeAtLastFrame;
   dtTimeAtLastFrame = dtTimeAtCurrentFrame;
 
-  // 2. The first half second after the scene loads, nothing moves.
+  // The first half second after the scene loads, nothing moves.
   if (e.clock().timeSinceLevelLoad() <= 0.5f) return;
 
-  // 3. The title freezes while the match HUD is shown.
+  // The title freezes while the match HUD is shown.
   if (curScreen != "InGame") {
     gameNamePos = engine::smoothDamp(gameNamePos, gameNameTargetPos, gameNameVel, 0.15f,
                                      engine::kInfinity, deltaTimeCustom);
   }
 
-  // 4-6. The running half, if any.
+  // The running half, if any.
   btnAnimCompleteCheckVal = btnAnimTarget == 1.0f ? 0.05f : 0.003f;
   if (std::fabs(btnAnimValue - btnAnimTarget) >= btnAnimCompleteCheckVal) {
     bAnimateGui = true;
@@ -63,7 +65,7 @@ void mainScript::updateMenuSystem() {
   }
   if (btnAnimValue == btnAnimTarget) return;
 
-  // 7-10. The half has finished: its action and its swap.
+  // The half has finished: its action and its swap.
   bAnimateGui = false;
   btnAnimValue = btnAnimTarget;
   if (!whatToDoAfterMenuAnim.empty()) e.scheduler().invoke(whatToDoAfterMenuAnim, 0.0f);
@@ -97,7 +99,15 @@ void mainScript::switchToPrevScreen() {
   screenToGoAfterMenuAnim = prevScreen;
 }
 
+void mainScript::requireSchedulable(std::string_view name) const {
+  if (name.empty() || eng().scheduler().hasMethod(name)) return;
+  std::fprintf(stderr, "mainScript: \"%.*s\" is not a method scheduled by name\n", int(name.size()),
+               name.data());
+  std::abort();
+}
+
 void mainScript::doThisAfterAnim(std::string_view action) {
+  requireSchedulable(action);
   if (btnAnimValue == 1.0f) btnAnimValue = 0.0f;
   btnAnimTarget = 1.0f;
   whatToDoAfterMenuAnim = action;
