@@ -96,9 +96,13 @@ game::mainScript& attachGame(engine::Engine& engine, const CanvasLayout* layout)
   engine.scene().moveBehaviourToFront(controller);
 
   // The layer masks the scene's layers make.
-  controller.ballsLayerMask = layers::mask(layers::kPieces);
-  controller.ballLineLayerMask = layers::mask(layers::kPieces) | layers::mask(layers::kRails);
-  controller.tableSideLayerMask = layers::mask(layers::kRails) | layers::mask(layers::kPocketRims);
+  controller.ballsLayerMask = layers::ballsLayerMask;
+  controller.ballLineLayerMask = layers::ballLineLayerMask;
+  controller.tableSideLayerMask = layers::tableSideLayerMask;
+  controller.golaTouchTriggerLayerMask = layers::golaTouchTriggerLayerMask;
+  controller.rackRotateTouchTriggerLayer = layers::rackRotateTouchTriggerLayer;
+  controller.boundingBoxLayerMask = layers::boundingBoxLayerMask;
+  controller.cueLayerMask = layers::cueLayerMask;
 
   if (layout != nullptr) attachUi(engine, *layout, controller);
   controller.registerOperations();
