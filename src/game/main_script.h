@@ -516,6 +516,7 @@ class mainScript final : public engine::Behaviour {
   void strikerMeshStage();
   // Every frame: the cue holder's easing and the camera following its rig.
   void cameraStage();
+  void setCameraLocalRotSmooth(float timeVal);
   // The power-control layout and scheme of the player to move.
   void switchControls();
   // Slides the power meter in (true) or out (false).

@@ -129,24 +129,30 @@ TEST_F(CarromBinary, TheSameSeedGivesTheSameState) {
   EXPECT_EQ(a.output, b.output);
 }
 
-TEST_F(CarromBinary, RendersAScreenshotOffscreenWithTheBoardInTheMiddle) {
-  const ProgramRun run = runCarrom(headless("--frames 3 --window 640x360 --screenshot " + path("shot.png")));
+TEST_F(CarromBinary, RendersTheMainMenuOverTheBoardOffscreen) {
+  // Long enough for the camera to glide into the main-menu rig.
+  const ProgramRun run =
+      runCarrom(headless("--frames 200 --window 640x360 --screenshot " + path("shot.png")));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   int w = 0, h = 0, channels = 0;
   unsigned char* pixels = stbi_load(path("shot.png").c_str(), &w, &h, &channels, 3);
   ASSERT_NE(pixels, nullptr);
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 360);
-  // Light maple on the board between the centre circle and the near baseline; the room
-  // around the board is dark.
   const auto at = [&](int x, int y) {
     const unsigned char* p = pixels + (size_t(y) * w + x) * 3;
     return std::array<int, 3>{p[0], p[1], p[2]};
   };
-  const auto board = at(w / 2 - 60, h * 62 / 100);
+  // The amber main action at the top of the menu column.
+  const auto amber = at(128, 98);
+  EXPECT_GT(amber[0], 190);
+  EXPECT_GT(amber[0], amber[1] + 50);
+  EXPECT_LT(amber[2], 80);
+  // Light maple of the board to the right of the menu, and a dark room in the corner.
+  const auto board = at(290, 170);
   EXPECT_GT(board[0], 170);
-  EXPECT_GT(board[1], 140);
-  EXPECT_GT(board[0], board[2]);
+  EXPECT_GT(board[1], 120);
+  EXPECT_GT(board[0], board[2] + 40);
   const auto corner = at(5, 5);
   EXPECT_LT(corner[0] + corner[1] + corner[2], 150);
   stbi_image_free(pixels);

@@ -29,6 +29,6 @@ inline constexpr std::string_view kButtonClickClip = "Sounds/button-click";
 inline constexpr std::array<std::string_view, 2> kStrikerHitClips{"Sounds/striker-hit-1",
                                                                   "Sounds/striker-hit-2"};
 inline constexpr std::array<std::string_view, 2> kPocketClips{"Sounds/pocket-1", "Sounds/pocket-2"};
-inline constexpr std::string_view kGameWinClip = "Sounds/game-win";
+inline constexpr std::string_view kGameWinClip = "Sounds/win";
 
 }  // namespace game::scene_contract
