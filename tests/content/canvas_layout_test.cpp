@@ -164,6 +164,39 @@ TEST_F(CanvasLayoutTest, ControlsStayOnTheScreenAndClearOfEachOtherAndTheTitle) 
   }
 }
 
+TEST_F(CanvasLayoutTest, SlidingElementsLeaveTheScreenWhenAnimatedAway) {
+  // Away, a sliding element stands 10 % beyond its anchor on the far side of its designed
+  // place: x = -0.1 * designed x (and the same for y).
+  for (const Shape shape : kShapes) {
+    build(shape);
+    const ScreenRect screenRect{0.0f, 0.0f, float(shape.width), float(shape.height)};
+    int sliding = 0;
+    for (const AnimatedElement& a : layout_.animated) {
+      if (!(a.animX || a.animY || a.isGameName)) continue;
+      ++sliding;
+      GameObject& element = *a.element;
+      for (GameObject* o = &element; o != nullptr; o = o->parent()) o->setActive(true);
+      auto& rect = *element.getComponent<engine::RectTransform>();
+      const engine::Vector2 designed = rect.anchoredPosition;
+      EXPECT_TRUE(inside(rect.screenRect(), screenRect)) << element.path() << " in place";
+      if (a.animX || a.isGameName) rect.anchoredPosition.x = -0.1f * designed.x;
+      if (a.animY) rect.anchoredPosition.y = -0.1f * designed.y;
+      // Children hanging outside the element (captions over a panel) go with it.
+      std::function<void(const GameObject&)> offScreen = [&](const GameObject& o) {
+        if (o.getComponent<engine::Image>() != nullptr ||
+            o.getComponent<engine::Text>() != nullptr) {
+          EXPECT_FALSE(engine::screenRectsOverlap(rectOf(o), screenRect))
+              << o.path() << " at " << shape.width << "x" << shape.height;
+        }
+        for (const GameObject* child : o.children()) offScreen(*child);
+      };
+      offScreen(element);
+      rect.anchoredPosition = designed;
+    }
+    EXPECT_GT(sliding, 0);
+  }
+}
+
 TEST_F(CanvasLayoutTest, ButtonsAreLargeEnoughToTouch) {
   // At least 48 reference pixels tall, whatever the screen: buttons scale with it.
   for (const Shape shape : kShapes) {

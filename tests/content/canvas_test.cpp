@@ -134,7 +134,10 @@ TEST_F(CanvasTest, EveryScreenIsAPanelCoveringTheCanvas) {
     EXPECT_EQ(rect->anchorMin, engine::Vector2(0.0f, 0.0f));
     EXPECT_EQ(rect->anchorMax, engine::Vector2(1.0f, 1.0f));
     EXPECT_EQ(rect->sizeDelta, engine::Vector2(0.0f, 0.0f));
+    // The main menu is the first screen; the others wait to be shown.
+    EXPECT_EQ(panel->activeSelf(), std::string(name) == "MainMenu");
   }
+  EXPECT_TRUE(layout_.fade->activeSelf());
 }
 
 enum class Part { Any, Text, Image, Button, Slider, Toggle, Field, Group };

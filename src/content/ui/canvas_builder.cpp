@@ -93,6 +93,13 @@ CanvasLayout buildCanvas(engine::Engine& engine, Resources& resources) {
   fade.raycastTarget = false;
   layout.fade = &fade.gameObject();
 
+  // As the game will show it: the main menu, the other screens put away.
+  for (engine::GameObject* child : root.children()) {
+    if (child->name() != "MainMenu" && child->name() != "GameName" && child != layout.fade) {
+      child->setActive(false);
+    }
+  }
+
   engine.setCanvas(canvas);
   return layout;
 }

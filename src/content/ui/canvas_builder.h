@@ -3,7 +3,7 @@
 // window), the nineteen screens as panels "Canvas/<Name>", the shared title and the
 // full-screen fade on top. Every control runs the game's public operations by name when
 // it is used (see ui_binding.h), so the canvas may be built before the game registers
-// them. All panels are left active; the game hides all but the main menu at start.
+// them. Only the main menu, the title and the fade are left active.
 
 #include "content/resources.h"
 #include "content/ui/canvas_layout.h"

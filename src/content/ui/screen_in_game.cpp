@@ -131,13 +131,12 @@ void makeScorePanels(BuildContext& context, GameObject& hud) {
             place(point::top, point::bottom, {0.0f, 4.0f}, {scoreSize.x, 28.0f}), "SCORE",
             kTextSmall, true, palette::amber)
       .wrap = false;
-  engine::Image& badge =
-      makeSlate(scorePanel.gameObject(), "MultiplierText",
-                place(point::bottomRight, point::centre, {-6.0f, 2.0f}, {66.0f, 32.0f}),
-                palette::amber, 16.0f);
+  engine::Image& badge = makeSlate(scorePanel.gameObject(), "MultiplierText",
+                                   place(point::left, point::right, {-8.0f, 0.0f}, {70.0f, 40.0f}),
+                                   palette::amber, 16.0f);
   badge.raycastTarget = false;
   engine::Text& multiplier = badge.gameObject().addComponent<engine::Text>("x1");
-  multiplier.fontSize = kTextSmall;
+  multiplier.fontSize = kTextBody;
   multiplier.bold = true;
   multiplier.wrap = false;
   context.slideY(scorePanel.gameObject());

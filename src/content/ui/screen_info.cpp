@@ -86,8 +86,8 @@ void buildHelp(BuildContext& context, GameObject& canvas) {
        "Swipe left or right on the board to turn your aim; a fast swipe turns further. Swipe up "
        "or down to tilt the view and pinch to zoom. The guide line shows where the striker goes."},
       {"SHOOT",
-       "SET POWER: set the slider, then press STRIKE.\nPOWER FLICK: push the slider up and let "
-       "it come back down.\nHIT WITH CUE: pull the cue back and stroke it forward."},
+       "SET POWER: set the slider, then press STRIKE.\nPOWER FLICK: push the slider up, then flick "
+       "it back down.\nHIT WITH CUE: pull the cue back and stroke it forward."},
       {"PAUSE",
        "The pause button or the back key opens the pause menu, with the rules and the settings."},
   };

@@ -143,7 +143,7 @@ void buildSelectControl(BuildContext& context, GameObject& canvas) {
   };
   const Scheme schemes[] = {
       {"SET POWER", "Set the power on the slider, then press STRIKE."},
-      {"POWER FLICK", "Push the slider up and let it spring back: the shot fires on the way down."},
+      {"POWER FLICK", "Push the slider up, then flick it back down: the shot fires on the way."},
       {"HIT WITH CUE", "Touch the cue behind the striker, pull back and stroke forward."},
   };
   engine::Image* marker = nullptr;  // made on the first card, before any click is bound
