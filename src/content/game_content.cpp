@@ -12,6 +12,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/image.h"
 #include "game/main_script.h"
 #include "game/ui/blinking_text.h"
 #include "game/ui/message_box_script.h"
@@ -90,6 +92,60 @@ void attachUi(engine::Engine& engine, const CanvasLayout& layout, game::mainScri
 
 }  // namespace
 
+namespace {
+
+template <typename T>
+T* componentAt(const engine::Scene& scene, const std::string& path) {
+  engine::GameObject* object = scene.find(path);
+  return object != nullptr ? object->getComponent<T>() : nullptr;
+}
+
+// The references a scene hands its controller directly (rather than the controller looking
+// them up by path itself): the setup and result screens' widgets.
+void bindScreenReferences(const engine::Scene& scene, game::mainScript& c) {
+  const std::string enterName = "Canvas/EnterName/BG/Group/";
+  const std::string solo = "Canvas/EnterNameSolo/BG/";
+  c.enterNameBottomGroupParent = scene.find(enterName + "ForSinglePlayer");
+  for (int k = 0; k < 3; ++k) {
+    c.AiBtns[std::size_t(k)] = scene.find(enterName + "ForSinglePlayer/AiBtn" + std::to_string(k));
+  }
+  c.aiLevelSelectedObjTrans = scene.find(enterName + "ForSinglePlayer/AiBtn1/Selected");
+  for (int p = 0; p < 2; ++p) {
+    const std::string tag = std::to_string(p + 1);
+    c.enterNameAvatars[std::size_t(p)] =
+        componentAt<engine::Image>(scene, enterName + "Avatar" + tag);
+    c.enterNamePlayerTexts[std::size_t(p)] =
+        componentAt<engine::InputField>(scene, enterName + "NamePlayer" + tag);
+  }
+  c.enterSoloNameTitle = componentAt<engine::Text>(scene, solo + "Title");
+  c.enterSoloNameAvatarImg = componentAt<engine::Image>(scene, solo + "Group/Avatar");
+  c.enterSoloNamePlayerText = componentAt<engine::InputField>(scene, solo + "Group/NamePlayer");
+  c.indivisualControlBtnObj = scene.find(enterName + "ControlsBtn");
+  for (int k = 0; k < 10; ++k) {
+    const std::string skin = "StrikerBtn/Strikers/" + std::to_string(k);
+    c.strikerEnterNameMeshesArray[std::size_t(k)] = scene.find(enterName + skin);
+    c.strikerEnterNameSoloMeshesArray[std::size_t(k)] = scene.find(solo + "Group/" + skin);
+  }
+  c.selectAvatarTitleText = componentAt<engine::Text>(scene, "Canvas/SelectAvatar/BG/Title");
+  for (int k = 0; k < 3; ++k) {
+    c.SelectAvatars[std::size_t(k)] = componentAt<engine::Image>(
+        scene, "Canvas/SelectAvatar/BG/Avatars/" + std::to_string(k) + "/Portrait");
+  }
+  c.chalSelLevelBtnsParentTrans = scene.find("Canvas/SelectChallenge/BG/Viewport/Levels");
+  c.chalSelLevelBtnsArray[0] = scene.find("Canvas/SelectChallenge/BG/Viewport/Levels/0");
+  for (int p = 0; p < 2; ++p) {
+    c.gmOverNameTexts[std::size_t(p)] = componentAt<engine::Text>(
+        scene, "Canvas/GameOver/Bg/Group/" + std::to_string(p) + "/Name");
+  }
+  c.gmOverWinnerParentTrans = scene.find("Canvas/GameOver/Bg/Group/0/Winner");
+  c.gmOverRackText = componentAt<engine::Text>(scene, "Canvas/GameOver/Bg/RackText");
+  c.gmOverSoloScoreText = componentAt<engine::Text>(scene, "Canvas/GameOverSolo/Bg/Group/ScoreText");
+  c.gmOverSoloScoreBestText =
+      componentAt<engine::Text>(scene, "Canvas/GameOverSolo/Bg/Group/BestScoreText");
+}
+
+}  // namespace
+
 game::mainScript& attachGame(engine::Engine& engine, const CanvasLayout* layout) {
   engine::GameObject& striker = engine.scene().get("gola");
   auto& controller = striker.addComponent<game::mainScript>();
@@ -104,7 +160,10 @@ game::mainScript& attachGame(engine::Engine& engine, const CanvasLayout* layout)
   controller.boundingBoxLayerMask = layers::boundingBoxLayerMask;
   controller.cueLayerMask = layers::cueLayerMask;
 
-  if (layout != nullptr) attachUi(engine, *layout, controller);
+  if (layout != nullptr) {
+    attachUi(engine, *layout, controller);
+    bindScreenReferences(engine.scene(), controller);
+  }
   controller.registerOperations();
   return controller;
 }
