@@ -17,6 +17,8 @@ class Resources {
   const engine::Texture& add(engine::Texture texture) {
     return textures_.emplace_back(std::move(texture));
   }
+  // A texture whose pixels are painted later (the renderer uploads it again when they are).
+  engine::Texture& addBlank() { return textures_.emplace_back(); }
   const engine::Sprite& sprite(const engine::Texture& texture) {
     return sprites_.emplace_back(engine::Sprite{&texture});
   }

@@ -357,10 +357,26 @@ TEST_F(SceneContent, SpritesAndClipsAreRegisteredByPath) {
   for (std::string_view path : {"Sounds/ball-hit-1", "Sounds/ball-hit-2", "Sounds/rail-hit"}) {
     EXPECT_NE(library.clip(path), nullptr) << path;
   }
-  // The menu music is the one long clip; effects are short.
-  EXPECT_GT(library.clip("Music/menu")->durationSeconds(), 60.0);
   EXPECT_LT(library.clip("Sounds/ball-hit-1")->durationSeconds(), 0.1);
   EXPECT_EQ(library.sprite("guiballs/4"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneContent, TheSecondRoomIsPaintedTheFirstTimeItIsShown) {
+  GameObject& room1 = at("room1");
+  ASSERT_FALSE(room1.activeSelf());
+  const auto* floor = room1.child("floor")->getComponent<engine::MeshRenderer>();
+  ASSERT_NE(floor, nullptr);
+  ASSERT_NE(floor->material.texture, nullptr);
+  EXPECT_EQ(floor->material.texture->width(), 0);  // nothing painted while the room is off
+  room1.setActive(true);
+  engine.step(1.0f / 60.0f);
+  EXPECT_GT(floor->material.texture->width(), 0);
+  EXPECT_EQ(floor->material.texture->pixels().size(),
+            std::size_t(floor->material.texture->width()) * floor->material.texture->height() * 4);
 }
 
 }  // namespace

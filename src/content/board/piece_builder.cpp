@@ -128,7 +128,10 @@ StrikerObjects buildStriker(engine::Engine& engine, Resources& res) {
   for (int s = 0; s < kStrikerSkinCount; ++s) {
     GameObject& skin = scene.createObject(std::to_string(s), &skinsParent);
     skin.setLocalPosition({0.0f, standUp, 0.0f});
-    skin.addComponent<MeshRenderer>(&disc, lacquered(res.add(makeStrikerSkin(s)), 0.6f, 64.0f));
+    const engine::Texture& face = res.add(makeStrikerSkin(s));
+    skin.addComponent<MeshRenderer>(&disc, lacquered(face, 0.6f, 64.0f));
+    // The screens show the same skins; made once, they are shared by path.
+    engine.resources().addSprite("strikers/" + std::to_string(s), res.sprite(face));
     skin.setActive(s == 0);
     out.skins[std::size_t(s)] = &skin;
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "content/assets/room_textures.h"
 #include "content/board/board_layout.h"
@@ -19,6 +21,30 @@ using engine::MeshRenderer;
 using engine::Vector3;
 
 namespace {
+
+// Paints textures the first time its object becomes active: a behaviour starts then, before
+// the frame in which the object is first drawn.
+class DeferredTextures final : public engine::Behaviour {
+ public:
+  // An empty texture in res now, painted by make when the object is first shown.
+  const engine::Texture& add(Resources& res, std::function<engine::Texture()> make) {
+    engine::Texture& texture = res.addBlank();
+    pending_.push_back({&texture, std::move(make)});
+    return texture;
+  }
+  void start() override {
+    for (Pending& p : pending_) *p.texture = p.make();
+    pending_.clear();
+  }
+
+ private:
+  struct Pending {
+    engine::Texture* texture;
+    std::function<engine::Texture()> make;
+  };
+  std::vector<Pending> pending_;
+};
+
 
 constexpr Vector3 kUp{0.0f, 1.0f, 0.0f};
 
@@ -133,14 +159,16 @@ RoomObjects buildRooms(engine::Engine& engine, Resources& res) {
   constexpr float kTopThickness = 1.4f;
   constexpr float kTopHalf = layout::kFrameOuter + 4.5f;
   const float floorY = bodyBottom - kTableHeight;
-  Material planks = matte(res.add(makeFloorTexture(1)), 0.12f, 16.0f);
+  // Room 1 is off at every start; its textures are painted the first time it is shown.
+  auto& deferred = room1.addComponent<DeferredTextures>();
+  Material planks = matte(deferred.add(res, [] { return makeFloorTexture(1); }), 0.12f, 16.0f);
   // One floor tile holds eight planks of about 15 cm.
   constexpr float kFloorSize = 260.0f;
   planks.uvScale = {kFloorSize / 46.0f, kFloorSize / 46.0f};
   addPart(scene, room1, "floor", {0.0f, floorY, 0.0f},
           res.add(engine::meshes::plane(kFloorSize, kFloorSize)), planks);
 
-  const engine::Texture& rosewood = res.add(makeRosewoodTexture());
+  const engine::Texture& rosewood = deferred.add(res, [] { return makeRosewoodTexture(); });
   Material tableWood = matte(rosewood, 0.22f, 30.0f);
   // A browner, duller wood than the frame, so the board stands out on it; the grain is
   // tiled at about the frame's scale.
@@ -164,7 +192,7 @@ RoomObjects buildRooms(engine::Engine& engine, Resources& res) {
   constexpr float kWallDistance = 95.0f;
   constexpr float kWallHeight = 115.0f;
   constexpr float kWallWidth = 2.0f * kWallDistance;
-  Material plaster = matte(res.add(makeWallTexture()), 0.03f, 6.0f);
+  Material plaster = matte(deferred.add(res, [] { return makeWallTexture(); }), 0.03f, 6.0f);
   plaster.uvScale = {kWallWidth / 48.0f, 1.0f};
   const engine::Mesh& wall = res.add(engine::meshes::quad(kWallWidth, kWallHeight));
   // A quad faces -z; each wall is turned to face the board.

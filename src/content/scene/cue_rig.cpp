@@ -49,6 +49,7 @@ CueRig buildCueRig(engine::Engine& engine, Resources& res, const Vector3& strike
     model.setLocalPosition({0.0f, 0.03f, -(layout::kStrikerRadius + 0.1f)});
     engine::Material lacquer;
     lacquer.texture = &res.add(makeCueTexture(c));
+    engine.resources().addSprite("cues/" + std::to_string(c), res.sprite(*lacquer.texture));
     lacquer.specularStrength = 0.55f;
     lacquer.shininess = 72.0f;
     model.addComponent<engine::MeshRenderer>(&stick, lacquer);

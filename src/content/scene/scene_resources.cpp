@@ -3,7 +3,6 @@
 #include <string>
 
 #include "content/assets/avatars.h"
-#include "content/assets/music.h"
 #include "content/assets/sounds.h"
 #include "content/assets/ui_sprites.h"
 #include "engine/app/engine.h"
@@ -36,13 +35,11 @@ engine::GameObject& registerSceneResources(engine::Engine& engine, Resources& re
       SoundKind::CoinHit1,    SoundKind::CoinHit2,    SoundKind::RailHit,
       SoundKind::PocketDrop1, SoundKind::PocketDrop2, SoundKind::StrikerHit1,
       SoundKind::StrikerHit2, SoundKind::ButtonClick, SoundKind::WinChime};
-  static_assert(kEffects.size() + 1 == kClipPaths.size(), "one path for each effect and the music");
+  static_assert(kEffects.size() == kClipPaths.size(), "one path for each effect");
   for (std::size_t i = 0; i < kEffects.size(); ++i) {
     library.addClip(std::string(kClipPaths[i]),
                     clips.add(toClip(kClipPaths[i], makeSound(kEffects[i]))));
   }
-  const std::string_view music = kClipPaths.back();
-  library.addClip(std::string(music), clips.add(toClip(music, makeMenuMusic())));
   return holder;
 }
 

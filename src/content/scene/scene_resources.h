@@ -6,7 +6,7 @@
 // "avatars/0" .. "avatars/2" (the players' portraits).
 // Clips: "Sounds/ball-hit-1", "Sounds/ball-hit-2", "Sounds/rail-hit", "Sounds/pocket-1",
 // "Sounds/pocket-2", "Sounds/striker-hit-1", "Sounds/striker-hit-2", "Sounds/button-click",
-// "Sounds/win", "Music/menu".
+// "Sounds/win". The menu music (a minute of synthesis) is made with its player, not here.
 
 #include <array>
 #include <deque>
@@ -40,12 +40,12 @@ inline constexpr std::array<std::string_view, 4> kHudCoinSpritePaths{"guiballs/0
                                                                      "guiballs/2", "guiballs/3"};
 inline constexpr std::array<std::string_view, 3> kAvatarSpritePaths{"avatars/0", "avatars/1",
                                                                     "avatars/2"};
-inline constexpr std::array<std::string_view, 10> kClipPaths{
+inline constexpr std::array<std::string_view, 9> kClipPaths{
     "Sounds/ball-hit-1",    "Sounds/ball-hit-2",
     "Sounds/rail-hit",      "Sounds/pocket-1",
     "Sounds/pocket-2",      "Sounds/striker-hit-1",
     "Sounds/striker-hit-2", "Sounds/button-click",
-    "Sounds/win",           "Music/menu"};
+    "Sounds/win"};
 
 // Makes the sprites (kept in resources) and the clips (kept by a ClipLibrary on a new root
 // object "clipLibrary", which it returns) and registers them all by path.

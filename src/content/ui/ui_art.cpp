@@ -199,9 +199,14 @@ CanvasArt makeCanvasArt(engine::Engine& engine, Resources& resources) {
   for (std::size_t k = 0; k < art.icons.size(); ++k) {
     art.icons[k] = own(makeIcon(IconKind(k), 96));
   }
-  for (int k = 0; k < kStrikerSkinCount; ++k)
-    art.strikers[std::size_t(k)] = own(makeStrikerSkin(k));
-  for (int k = 0; k < kCueDesignCount; ++k) art.cues[std::size_t(k)] = own(makeCueTexture(k));
+  for (int k = 0; k < kStrikerSkinCount; ++k) {
+    const engine::Sprite* shared = library.sprite("strikers/" + std::to_string(k));
+    art.strikers[std::size_t(k)] = shared != nullptr ? shared : own(makeStrikerSkin(k));
+  }
+  for (int k = 0; k < kCueDesignCount; ++k) {
+    const engine::Sprite* shared = library.sprite("cues/" + std::to_string(k));
+    art.cues[std::size_t(k)] = shared != nullptr ? shared : own(makeCueTexture(k));
+  }
   for (int k = 0; k < kGuidePictureCount; ++k) {
     const std::string path = "guides/" + std::to_string(k);
     art.guides[std::size_t(k)] = library.sprite(path);
