@@ -88,8 +88,11 @@ std::optional<std::string> CommandRegistry::check(std::string_view name,
   const Entry* e = find(name);
   if (e == nullptr) return "no public operation named \"" + std::string(name) + "\"";
   const auto wrong = [&] {
-    return "\"" + std::string(name) + "\" takes " + kindName(e->kind) + ", not \"" +
-           std::string(argText) + "\"";
+    // Appended piece by piece: GCC 12 warns falsely about a chain of operator+ at -O3.
+    std::string message = "\"";
+    message.append(name).append("\" takes ").append(kindName(e->kind));
+    message.append(", not \"").append(argText).append("\"");
+    return message;
   };
   switch (e->kind) {
     case ArgKind::None:
