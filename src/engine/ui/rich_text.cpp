@@ -52,8 +52,17 @@ std::optional<Color> parseRichTextColor(std::string_view value) {
   }
   if (!value.empty() && value.front() == '#') {
     const std::string_view hex = value.substr(1);
-    if (hex.size() != 6 && hex.size() != 8) return std::nullopt;
     std::array<float, 4> channels{0.0f, 0.0f, 0.0f, 1.0f};
+    if (hex.size() == 3 || hex.size() == 4) {
+      // The short form: each digit stands for itself twice (#f90 is #ff9900).
+      for (std::size_t i = 0; i < hex.size(); ++i) {
+        const int d = hexDigit(hex[i]);
+        if (d < 0) return std::nullopt;
+        channels[i] = float(d * 17) / 255.0f;
+      }
+      return Color(channels[0], channels[1], channels[2], channels[3]);
+    }
+    if (hex.size() != 6 && hex.size() != 8) return std::nullopt;
     for (std::size_t i = 0; i < hex.size(); i += 2) {
       const int hi = hexDigit(hex[i]);
       const int lo = hexDigit(hex[i + 1]);
