@@ -4,6 +4,7 @@
 #include "content/game_content.h"
 #include "engine/app/engine.h"
 #include "engine/core/json_writer.h"
+#include "engine/ui/button.h"
 #include "game/main_script.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -157,6 +159,30 @@ TEST_F(RealSceneScenario, ASecondStartFindsWhatTheFirstChanged) {
   EXPECT_EQ(second.game().playerNames[0], "Meera");
   EXPECT_FALSE(mainScript::roomEnabled);
   EXPECT_FLOAT_EQ(mainScript::powderAmountVal, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Every button, slider and toggle of every screen, pressed in turn whatever screen is
+// up, with frames between: the game may refuse or ignore, but never crash or hang.
+TEST_F(RealSceneScenario, PressingEveryControlInAnyOrderIsSafe) {
+  RealGame g(dataDir_);
+  g.frames(40);
+  std::vector<engine::Button*> buttons;
+  for (const auto& object : g.engine().scene().objects()) {
+    if (auto* button = object->getComponent<engine::Button>()) buttons.push_back(button);
+  }
+  ASSERT_GT(buttons.size(), 50u);
+  for (engine::Button* button : buttons) {
+    if (button->onClick) button->onClick();
+    g.frames(3);
+  }
+  // Back keys until the main menu, then the game is still answering.
+  for (int i = 0; i < 12 && mainScript::curScreen != "MainMenu"; ++i) g.backKey();
+  g.frames(30);
+  EXPECT_FALSE(mainScript::curScreen.empty());
 }
 
 }  // namespace
