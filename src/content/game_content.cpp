@@ -15,6 +15,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/image.h"
 #include "game/main_script.h"
+#include "game/match/coins_coming_anim.h"
 #include "game/ui/blinking_text.h"
 #include "game/ui/message_box_script.h"
 #include "game/ui/notification_script.h"
@@ -147,6 +148,13 @@ void bindScreenReferences(const engine::Scene& scene, game::mainScript& c) {
 }  // namespace
 
 game::mainScript& attachGame(engine::Engine& engine, const CanvasLayout* layout) {
+  // Each piece's visible model glides home after racking.
+  for (int k = 1; k <= game::mainScript::TOTAL_BALLS_COUNT; ++k) {
+    if (engine::GameObject* mesh =
+            engine.scene().find("ballsParent/" + std::to_string(k) + "/ballMesh")) {
+      mesh->addComponent<game::coinsComingAnim>();
+    }
+  }
   engine::GameObject& striker = engine.scene().get("gola");
   auto& controller = striker.addComponent<game::mainScript>();
   engine.scene().moveBehaviourToFront(controller);

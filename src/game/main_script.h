@@ -481,6 +481,7 @@ class mainScript final : public engine::Behaviour {
   void activateBalls(bool val);
   // Throws the piece meshes out around the board and releases them home one by one.
   void startCoinsFlyIn();
+  void coinsComingStartAnimInvoke();
   // Puts the targets and obstacles of curChallengeLevel on the board.
   void layChallengeLevel();
   // The text of the time-trial clock, shown only when the whole second changes.

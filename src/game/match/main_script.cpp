@@ -80,6 +80,7 @@ void mainScript::registerOperations() {
   // after the pause menu has gone, and the answers of the message box.
   engine::Scheduler& scheduler = eng().scheduler();
   scheduler.registerMethod("doToss", [this] { doToss(); });
+  scheduler.registerMethod("coinsComingStartAnimInvoke", [this] { coinsComingStartAnimInvoke(); });
   scheduler.registerMethod("hideNotif", [this] {
     if (notificationComp != nullptr) notificationComp->hideNotif();
   });

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/main_script.h"
+#include "game/match/coins_coming_anim.h"
 #include "game/ui/notification_script.h"
 
 namespace game {
@@ -217,7 +218,32 @@ void mainScript::activateBalls(bool val) {
 
 // The fly-in of the rack: meshes thrown out to the four quadrants, then released home
 // 0.05 s apart, queen first, by the repeating call "coinsComingStartAnimInvoke".
-void mainScript::startCoinsFlyIn() {}
+void mainScript::startCoinsFlyIn() {
+  engine::Random& random = eng().random();
+  for (GameObject* mesh : ballsInnerMeshArray) {
+    if (mesh == nullptr) continue;
+    const float a = float(random.range(5, 11));
+    const float c = float(random.range(5, 11));
+    const float s1 = float(2 * random.range(1, 3) - 3);
+    const float s2 = float(2 * random.range(1, 3) - 3);
+    mesh->setPosition({a * s1, 4.1f, c * s2});
+  }
+  coinsComingIndexAnim = TOTAL_BALLS_COUNT - 1;
+  eng().scheduler().cancelInvoke("coinsComingStartAnimInvoke");
+  eng().scheduler().invokeRepeating("coinsComingStartAnimInvoke", 0.0f, 0.05f);
+}
+
+void mainScript::coinsComingStartAnimInvoke() {
+  if (coinsComingIndexAnim < 0) {
+    eng().scheduler().cancelInvoke("coinsComingStartAnimInvoke");
+    return;
+  }
+  if (GameObject* mesh = ballsInnerMeshArray[std::size_t(coinsComingIndexAnim)]) {
+    if (auto* glide = mesh->getComponent<coinsComingAnim>()) glide->setEnabled(true);
+  }
+  --coinsComingIndexAnim;
+  if (coinsComingIndexAnim < 0) eng().scheduler().cancelInvoke("coinsComingStartAnimInvoke");
+}
 
 void mainScript::showTimeTrialClock(int remaining) {
   if (remaining == ttClockShownSeconds) return;
