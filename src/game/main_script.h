@@ -494,6 +494,11 @@ class mainScript final : public engine::Behaviour {
   // Match end and solo modes (match/match_end.cpp).
   // The result screen, win sound, unlocks and statistics at the end of a match.
   void gameCompleteEvent();
+
+  // Pocketing (match/pocketing.cpp).
+  void holesTriggerOnEnter(int ballName);
+  void holesSoundTriggerOnEnter();
+  void updateScore(int val);
   // The next time-trial or practice rack within the same run.
   void soloModesNextRack();
   void onClickPlayAgainBtn();

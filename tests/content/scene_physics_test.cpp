@@ -375,6 +375,13 @@ TEST_F(ScenePhysics, EachPocketHasItsMouthsAndItsTriggersUnderTheOpening) {
 
 // A piece taken by a mouth is released and sent at the pocket's centre and down, harder
 // the farther off and the faster it came (the pull of the pocket's mouth).
+// The mouths' own pull is switched off where a test applies it by hand at a chosen spot.
+void switchOffMouths(engine::Scene& scene) {
+  for (const auto& object : scene.objects()) {
+    if (auto* mouth = object->getComponent<game::eachHolesForce>()) mouth->setEnabled(false);
+  }
+}
+
 void releaseAtMouth(GameObject& body, const Vector3& centre, float speed) {
   auto& rb = *body.getComponent<engine::Rigidbody>();
   rb.setFreezePositionY(false);
@@ -384,6 +391,7 @@ void releaseAtMouth(GameObject& body, const Vector3& centre, float speed) {
 }
 
 TEST_F(ScenePhysics, ACoinTakenByAMouthDropsThroughTheSoundTriggerThenTheDropTrigger) {
+  switchOffMouths(engine.scene());
   // Where a coin's centre can be when the mouth takes it: from the board, along either
   // rail, and tucked into the corner beyond the centre.
   const float reach = layout::kPieceMouthRadius + layout::kCoinRadius;
@@ -436,6 +444,7 @@ TEST_F(ScenePhysics, ACoinTakenByAMouthDropsThroughTheSoundTriggerThenTheDropTri
 }
 
 TEST_F(ScenePhysics, AStrikerTakenByItsMouthComesToRestInTheWell) {
+  switchOffMouths(engine.scene());
   GameObject& striker = at("gola");
   // As during a shot: solid.
   striker.getComponent<engine::SphereCollider>()->setTrigger(false);

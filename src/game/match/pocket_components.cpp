@@ -1,9 +1,13 @@
 #include "game/match/pocket_components.h"
 
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/contact_events.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "game/main_script.h"
+
+#include <charconv>
+#include <string>
 
 namespace game {
 
@@ -17,11 +21,50 @@ void holesTrigger::start() {
   mainScriptScript = onStriker ? controller : nullptr;
 }
 
+void holesTrigger::onTriggerEnter(const engine::TriggerEvent& event) {
+  if (mainScriptScript == nullptr || !event.other->compareTag("ballTag")) return;
+  if (onlyForSound) {
+    mainScriptScript->holesSoundTriggerOnEnter();
+    return;
+  }
+  // Pieces are named by their number, 1 .. 19.
+  int ballName = 0;
+  const std::string& name = event.other->name();
+  const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), ballName);
+  if (ec != std::errc() || end != name.data() + name.size()) return;
+  mainScriptScript->holesTriggerOnEnter(ballName);
+}
+
 void eachHolesForce::start() { thisPosition = gameObject().position(); }
+
+void eachHolesForce::onTriggerEnter(const engine::TriggerEvent& event) {
+  engine::GameObject& other = *event.other;
+  const bool accepted = forStriker ? other.name() == "gola" : other.compareTag("ballTag");
+  if (!accepted) return;
+  engine::Rigidbody* body = other.getComponent<engine::Rigidbody>();
+  if (body == nullptr) return;
+  targetRigidbody = body;
+  body->setFreezePositionY(false);
+  const engine::Vector3 d = thisPosition - other.position();
+  const float s = engine::clamp(engine::length(body->velocity()), 15.0f, 70.0f);
+  body->setVelocity({d.x * s, -12.0f, d.z * s});
+}
 
 void rotateBall::start() {
   thisRigidbody = gameObject().getComponent<engine::Rigidbody>();
   thisTransform = &gameObject();
+}
+
+void rotateBall::fixedUpdate() {
+  if (thisRigidbody == nullptr || thisRigidbody->isKinematic()) return;
+  const engine::Vector3 v = thisRigidbody->velocity();
+  const float speed = engine::length(v);
+  if (speed > 4.0f) {
+    thisRigidbody->setVelocity(v * 0.98f);
+  } else if (speed > 0.0f) {
+    const engine::Vector3 slowed = v * 0.94f;
+    thisRigidbody->setVelocity(engine::length(slowed) < 0.1f ? engine::Vector3(0.0f) : slowed);
+  }
 }
 
 }  // namespace game

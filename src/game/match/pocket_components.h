@@ -24,6 +24,9 @@ class holesTrigger final : public engine::Behaviour {
   bool onlyForSound = false;
 
   void start() override;
+  // A piece entering: its pocket sound, or (on the drop trigger) its pocketing. The striker
+  // and everything else is ignored here.
+  void onTriggerEnter(const engine::TriggerEvent& event) override;
 };
 
 // On a pocket's mouth at the pocket's centre: one for the pieces (forStriker clear) and
@@ -37,6 +40,9 @@ class eachHolesForce final : public engine::Behaviour {
   bool forStriker = false;
 
   void start() override;
+  // Releases the entering piece (or, forStriker, the striker) from the board and sends it
+  // down into the pocket, harder the farther off centre and the faster it came.
+  void onTriggerEnter(const engine::TriggerEvent& event) override;
 };
 
 // On each piece: the piece's own body and transform.
@@ -46,6 +52,8 @@ class rotateBall final : public engine::Behaviour {
   engine::GameObject* thisTransform = nullptr;
 
   void start() override;
+  // The piece's own damping, once per physics step: it brings slow pieces to an exact stop.
+  void fixedUpdate() override;
 };
 
 }  // namespace game
