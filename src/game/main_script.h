@@ -499,6 +499,8 @@ class mainScript final : public engine::Behaviour {
   void holesTriggerOnEnter(int ballName);
   void holesSoundTriggerOnEnter();
   void updateScore(int val);
+  // "x" and the multiplier in its shortest decimal form: x1, x1.5.
+  [[nodiscard]] static std::string multiplierText(float multiplier);
   // The next time-trial or practice rack within the same run.
   void soloModesNextRack();
   void onClickPlayAgainBtn();

@@ -5,6 +5,7 @@
 #include "content/game_content.h"
 #include "engine/app/engine.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/contact_events.h"
 #include "game/main_script.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,80 @@ TEST_F(Pocketing, EachModeCountsWhatItShould) {
     EXPECT_EQ(g.ttCurrentTime - 240, c.addedSeconds);
     EXPECT_EQ(g.ballsPottedCount, int(c.names.size()));
   }
+}
+
+TEST_F(Pocketing, TheStrikerInAPocketIsAFoulWithItsModesCost) {
+  engine::GameObject* dropTrigger = nullptr;
+  for (const auto& object : engine_->scene().objects()) {
+    if (object->name() == "holesTrigger") dropTrigger = object.get();
+  }
+  ASSERT_NE(dropTrigger, nullptr);
+  engine::GameObject& striker = engine_->scene().get("gola");
+  const engine::TriggerEvent fall{&striker, dropTrigger};
+
+  struct Case {
+    mainScript::GAME_MODE mode;
+    float multiplier;
+    float multiplierAfter;
+    int secondsAfter;
+    bool over;
+  };
+  const Case cases[] = {
+      {mainScript::TIME_TRIAL, 3.0f, 2.5f, 210, false},
+      {mainScript::TIME_TRIAL, 1.0f, 1.0f, 210, false},  // never below 1
+      {mainScript::CHALLENGES, 1.0f, 1.0f, 240, true},   // lost after the notification
+      {mainScript::CLASSIC, 1.0f, 1.0f, 240, false},
+  };
+  for (const Case& c : cases) {
+    mainScript& g = game();
+    g.gameMode = c.mode;
+    g.bGameOver = false;
+    g.scheduleGameCompleteAfterNotif = false;
+    g.cueBallPotted = false;
+    g.ttScoreMultiplier = c.multiplier;
+    g.ttCurrentTime = 240;
+    g.ttBackToBackPots = 4;
+    g.onTriggerEnter(fall);
+    EXPECT_TRUE(g.cueBallPotted);
+    EXPECT_FLOAT_EQ(g.ttScoreMultiplier, c.multiplierAfter);
+    EXPECT_EQ(g.ttCurrentTime, c.secondsAfter);
+    EXPECT_EQ(g.bGameOver, c.over);
+    EXPECT_EQ(g.scheduleGameCompleteAfterNotif, c.over);
+    if (c.mode == mainScript::TIME_TRIAL) {
+      EXPECT_EQ(g.ttBackToBackPots, 0);
+    }
+  }
+  // Once the game is over nothing more is counted.
+  game().bGameOver = true;
+  game().cueBallPotted = false;
+  game().onTriggerEnter(fall);
+  EXPECT_FALSE(game().cueBallPotted);
+}
+
+TEST_F(Pocketing, AStrikerPlacedOverACoinIsFlaggedUntilItIsClear) {
+  mainScript& g = game();
+  g.activateBalls(false);
+  mainScript::ballIsStanding = true;
+  engine::GameObject* coin = g.ballsArray[2];
+  coin->setActive(true);
+  engine::GameObject& striker = engine_->scene().get("gola");
+  coin->setPosition(striker.position());
+  g.onTriggerEnter({&striker, coin});
+  EXPECT_FALSE(g.strikerPlaceble);
+  ASSERT_NE(g.golaErrorObj, nullptr);
+  EXPECT_TRUE(g.golaErrorObj->activeSelf());
+  ASSERT_NE(g.bottomBlinkingTextObj, nullptr);
+  EXPECT_TRUE(g.bottomBlinkingTextObj->activeSelf());
+
+  // Still within 0.7 of the striker: stays flagged.
+  g.onTriggerExit({&striker, coin});
+  EXPECT_FALSE(g.strikerPlaceble);
+  // Moved clear: the flag, the marker and the text go.
+  coin->setPosition(striker.position() + engine::Vector3(3.0f, 0.0f, 0.0f));
+  g.onTriggerExit({&striker, coin});
+  EXPECT_TRUE(g.strikerPlaceble);
+  EXPECT_FALSE(g.golaErrorObj->activeSelf());
+  EXPECT_FALSE(g.bottomBlinkingTextObj->activeSelf());
 }
 
 }  // namespace

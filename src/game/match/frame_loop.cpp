@@ -110,9 +110,7 @@ void mainScript::restDetection() {
 // The physics-step routine: striker damping and the scripted first contact.
 void mainScript::fixedUpdate() {}
 
-// The striker's contacts: pocketing, fouls, placement overlaps and hit sounds.
-void mainScript::onTriggerEnter(const engine::TriggerEvent& /*event*/) {}
-void mainScript::onTriggerExit(const engine::TriggerEvent& /*event*/) {}
+// The striker's solid contacts during a shot: the scripted side rebound and hit sounds.
 void mainScript::onCollisionEnter(const engine::CollisionEvent& /*event*/) {}
 
 }  // namespace game

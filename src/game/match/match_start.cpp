@@ -28,14 +28,13 @@ bool isBlank(std::string_view name) {
   return name.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos;
 }
 
-// "x" and the multiplier in its shortest decimal form: x1, x1.5.
-std::string multiplierText(float multiplier) {
+}  // namespace
+
+std::string mainScript::multiplierText(float multiplier) {
   char digits[32];
   const auto result = std::to_chars(digits, digits + sizeof digits, multiplier);
   return "x" + std::string(digits, result.ptr);
 }
-
-}  // namespace
 
 void mainScript::setGameMode(int val) {
   // Only the four modes exist; any other value from a button or a script is ignored.
