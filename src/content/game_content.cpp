@@ -30,6 +30,7 @@ void GameContent::build(engine::Engine& engine) {
   buildGameScene(engine, resources_);
   const CanvasLayout canvas = buildCanvas(engine, resources_);
   attachGame(engine, &canvas);
+  resources_.finishPainting();
 }
 
 void GameContent::writeState(engine::Engine& engine, engine::JsonWriter& out) const {

@@ -7,6 +7,9 @@
 #include "engine/render/mesh.h"
 
 #include <deque>
+#include <functional>
+#include <future>
+#include <vector>
 #include <utility>
 
 namespace content {
@@ -19,6 +22,18 @@ class Resources {
   }
   // A texture whose pixels are painted later (the renderer uploads it again when they are).
   engine::Texture& addBlank() { return textures_.emplace_back(); }
+  // A texture painted on a worker thread while the scene goes on being built; it is ready
+  // once finishPainting() has returned, which must happen before the first frame.
+  const engine::Texture& paintAside(std::function<engine::Texture()> paint) {
+    engine::Texture& texture = addBlank();
+    painting_.push_back({&texture, std::async(std::launch::async, std::move(paint))});
+    return texture;
+  }
+  void finishPainting() {
+    for (Painting& p : painting_) *p.texture = p.result.get();
+    painting_.clear();
+  }
+  ~Resources() { finishPainting(); }
   const engine::Sprite& sprite(const engine::Texture& texture) {
     return sprites_.emplace_back(engine::Sprite{&texture});
   }
@@ -27,6 +42,11 @@ class Resources {
   std::deque<engine::Mesh> meshes_;
   std::deque<engine::Texture> textures_;
   std::deque<engine::Sprite> sprites_;
+  struct Painting {
+    engine::Texture* texture;
+    std::future<engine::Texture> result;
+  };
+  std::vector<Painting> painting_;
 };
 
 }  // namespace content

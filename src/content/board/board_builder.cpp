@@ -75,7 +75,8 @@ BoardObjects buildBoard(engine::Engine& engine, Resources& res) {
   out.board = &board;
   board.setPosition({0.0f, layout::kSurfaceY, 0.0f});
   Material surface;
-  surface.texture = &res.add(makeBoardTexture(1024));
+  // The largest texture of the scene is painted while the rest is built.
+  surface.texture = &res.paintAside([] { return makeBoardTexture(1024); });
   surface.specularStrength = 0.32f;
   surface.shininess = 56.0f;
   board.addComponent<MeshRenderer>(&res.add(boardSurfaceMesh()), surface);
@@ -84,7 +85,7 @@ BoardObjects buildBoard(engine::Engine& engine, Resources& res) {
   out.frame = &frame;
   frame.setPosition({0.0f, layout::kSurfaceY, 0.0f});
   Material rosewood;
-  rosewood.texture = &res.add(makeRosewoodTexture());
+  rosewood.texture = &res.paintAside([] { return makeRosewoodTexture(); });
   rosewood.specularStrength = 0.4f;
   rosewood.shininess = 44.0f;
   frame.addComponent<MeshRenderer>(&res.add(frameMesh()), rosewood);
