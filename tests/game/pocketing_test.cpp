@@ -2,39 +2,19 @@
 // and what each mode counts.
 
 #include "content/board/board_layout.h"
-#include "content/game_content.h"
-#include "engine/app/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/contact_events.h"
 #include "game/main_script.h"
+#include "real_game_test.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
 using game::mainScript;
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class Pocketing : public ::testing::Test {
+class Pocketing : public testing_support::RealGameTest {
  protected:
-  void SetUp() override {
-    mainScript::resetProcessWideState();
-    engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{});
-    content_.build(*engine_);
-    frames(40);
-  }
-  void TearDown() override {
-    engine_.reset();
-    mainScript::resetProcessWideState();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->step(kFrame);
-  }
-  mainScript& game() { return *mainScript::instance; }
-
   // Puts piece k alone on the board and rolls it at the pocket of corner (sx, sz).
   void rollIntoPocket(int k, float sx, float sz, float speed) {
     engine::GameObject* piece = game().ballsArray[std::size_t(k)];
@@ -45,9 +25,6 @@ class Pocketing : public ::testing::Test {
     body->setFreezePositionY(true);
     body->setVelocity(engine::normalise(engine::Vector3(sx, 0.0f, sz)) * speed);
   }
-
-  content::GameContent content_;
-  std::unique_ptr<engine::Engine> engine_;
 };
 
 TEST_F(Pocketing, ACoinRolledAtAPocketIsPulledInAndCounted) {

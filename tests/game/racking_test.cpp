@@ -1,43 +1,20 @@
 // Laying out the pieces: the fly-in of a full rack and the spots of a challenge level,
 // through the real scene.
 
-#include "content/game_content.h"
-#include "engine/app/engine.h"
 #include "game/levels/challenge_arrays.h"
 #include "game/main_script.h"
+#include "real_game_test.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
 using game::challengeArrays;
 using game::mainScript;
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class Racking : public ::testing::Test {
- protected:
-  void SetUp() override {
-    mainScript::resetProcessWideState();
-    engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{});
-    content_.build(*engine_);
-    frames(40);
-  }
-  void TearDown() override {
-    engine_.reset();
-    mainScript::resetProcessWideState();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->step(kFrame);
-  }
-  mainScript& game() { return *mainScript::instance; }
-
-  content::GameContent content_;
-  std::unique_ptr<engine::Engine> engine_;
-};
+using Racking = testing_support::RealGameTest;
 
 TEST_F(Racking, MeshesAreThrownOutThenGlideHomeQueenFirst) {
   game().gameMode = mainScript::PRACTICE;
