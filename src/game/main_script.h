@@ -479,6 +479,12 @@ class mainScript final : public engine::Behaviour {
   void doToss();
   void gameStartAfterToss();
   void activateBalls(bool val);
+  // A fresh rack within the same run: counts reset, all 19 pieces fly in again.
+  void replaceAllBalls();
+  // The kinematic flag of every piece on the board but piece `exception` (99: none).
+  void setAllBallKinematic(bool val, int exception);
+  // Starts challenge level val if it is unlocked; a locked level does nothing.
+  void startChallengeLevel(int val);
   // Throws the piece meshes out around the board and releases them home one by one.
   void startCoinsFlyIn();
   void coinsComingStartAnimInvoke();
@@ -490,10 +496,15 @@ class mainScript final : public engine::Behaviour {
   // Turn resolution (match/turn_resolution.cpp).
   // The rules applied at rest: pockets, queen, fouls, turn change; runs once per rest.
   void onBallStand();
+  // Puts piece index val back on the board at or near the centre.
+  void returnPieceToBoard(int val);
+  // The turn indicator shows the coin of the player to move.
+  void guiBallDisplay8BallInvoke();
 
   // Match end and solo modes (match/match_end.cpp).
   // The result screen, win sound, unlocks and statistics at the end of a match.
   void gameCompleteEvent();
+  void playGameWinSoundInvoke();
 
   // Pocketing (match/pocketing.cpp).
   void holesTriggerOnEnter(int ballName);
@@ -534,6 +545,10 @@ class mainScript final : public engine::Behaviour {
   // Points the aim and the camera up the board for the player to move.
   void resetCueAndCamDirection();
   void showGuideWithType(GUIDE_TYPE val);
+  // Launches the striker along the aim and records the guide's contact prediction.
+  void hitTheBall(float shotPower);
+  // Releases the striker frozen by the opening break, with its rebound.
+  void setCueBallNonKinematicInvoke();
   void cameraSwitchMode(CAMERA_MODE val);
 
   // Striker placement and the computer opponent (opponent/).
@@ -545,6 +560,8 @@ class mainScript final : public engine::Behaviour {
   void golaErrorPulseStage();
   // Ends placement and arms the shot controls.
   void onClickPlaceCueOkBtn();
+  // Pushes a piece returned to the board clear of the pieces it overlaps.
+  void checkBallPlacementCollision();
   void aiModeBasedCall();
 
   // Screen navigation (ui/screen_navigation.cpp, ui/back_button.cpp).

@@ -174,20 +174,22 @@ TEST(GameStartup, ThePublicOperationsAreRegisteredBeforeTheFirstFrame) {
       {"startNewGame", engine::ArgKind::None},
       {"goToSettings", engine::ArgKind::None},
       {"onNotificationComplete", engine::ArgKind::None},
+      {"startChallengeLevel", engine::ArgKind::Int},
+      {"onClickPlaceCueOkBtn", engine::ArgKind::None},
+      {"hitTheBall", engine::ArgKind::Float},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(commands.has(c.name)) << c.name;
     EXPECT_EQ(commands.argKind(c.name), c.kind) << c.name;
   }
-  // Operations whose work is not there yet are not offered.
-  for (const char* name :
-       {"hitTheBall", "onBallStand", "onClickPlaceCueOkBtn", "startChallengeLevel"}) {
-    EXPECT_FALSE(commands.has(name)) << name;
-  }
+  // The rules at rest run only from the rest detection, never by name.
+  EXPECT_FALSE(commands.has("onBallStand"));
   const engine::Scheduler& scheduler = ctx.engine().scheduler();
   for (const char* name :
        {"doToss", "hideNotif", "pauseUnpauseGame", "callbackResetStats", "callbackRestart",
-        "callbackQuit", "callbackResetGame", "callbackCloseGame"}) {
+        "callbackQuit", "callbackResetGame", "callbackCloseGame", "guiBallDisplay8BallInvoke",
+        "checkBallPlacementCollision", "playGameWinSoundInvoke", "setCueBallNonKinematicInvoke",
+        "soloModesNextRack"}) {
     EXPECT_TRUE(scheduler.hasMethod(name)) << name;
   }
 }

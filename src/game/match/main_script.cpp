@@ -75,6 +75,9 @@ void mainScript::registerOperations() {
   commands.add("onClickPlayAgainBtn", [this] { onClickPlayAgainBtn(); });
   commands.add("onNotificationComplete", [this] { onNotificationComplete(); });
   commands.add("goToSettings", [this] { goToSettings(); });
+  commands.addInt("startChallengeLevel", [this](int val) { startChallengeLevel(val); });
+  commands.add("onClickPlaceCueOkBtn", [this] { onClickPlaceCueOkBtn(); });
+  commands.addFloat("hitTheBall", [this](float power) { hitTheBall(power); });
 
   // Methods run by name after a delay: the announcement, the banner's timeout, the resume
   // after the pause menu has gone, and the answers of the message box.
@@ -85,6 +88,13 @@ void mainScript::registerOperations() {
     if (notificationComp != nullptr) notificationComp->hideNotif();
   });
   scheduler.registerMethod("pauseUnpauseGame", [this] { pauseUnpauseGame(); });
+  scheduler.registerMethod("guiBallDisplay8BallInvoke", [this] { guiBallDisplay8BallInvoke(); });
+  scheduler.registerMethod("checkBallPlacementCollision",
+                           [this] { checkBallPlacementCollision(); });
+  scheduler.registerMethod("playGameWinSoundInvoke", [this] { playGameWinSoundInvoke(); });
+  scheduler.registerMethod("setCueBallNonKinematicInvoke",
+                           [this] { setCueBallNonKinematicInvoke(); });
+  scheduler.registerMethod("soloModesNextRack", [this] { soloModesNextRack(); });
   scheduler.registerMethod("callbackResetStats", [this] { callbackResetStats(); });
   scheduler.registerMethod("callbackRestart", [this] { callbackRestart(); });
   scheduler.registerMethod("callbackQuit", [this] { callbackQuit(); });

@@ -13,6 +13,8 @@ void mainScript::gameCompleteEvent() {}
 // A fresh rack within the same time-trial or practice run.
 void mainScript::soloModesNextRack() {}
 
+void mainScript::playGameWinSoundInvoke() {}
+
 void mainScript::onClickPlayAgainBtn() { startNewGame(); }
 
 std::string mainScript::formatInGameTime(int curTime) {

@@ -51,6 +51,9 @@ void mainScript::setModeType(int val) {
   setActive(enterNameBottomGroupParent, val == SINGLE_PLAYER);
 }
 
+// Only an unlocked level starts.
+void mainScript::startChallengeLevel(int /*val*/) {}
+
 void mainScript::startNewGame() {
   eng().scheduler().cancelInvoke("guiBallDisplay8BallInvoke");
   setMenuMusicVol();
@@ -214,6 +217,10 @@ void mainScript::activateBalls(bool val) {
   }
   startCoinsFlyIn();
 }
+
+void mainScript::replaceAllBalls() {}
+
+void mainScript::setAllBallKinematic(bool /*val*/, int /*exception*/) {}
 
 // The fly-in of the rack: meshes thrown out to the four quadrants, then released home
 // 0.05 s apart, queen first, by the repeating call "coinsComingStartAnimInvoke".

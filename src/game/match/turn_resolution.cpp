@@ -8,4 +8,8 @@ namespace game {
 // shot or the turn change, and the win; runs once per rest.
 void mainScript::onBallStand() {}
 
+void mainScript::returnPieceToBoard(int /*val*/) {}
+
+void mainScript::guiBallDisplay8BallInvoke() {}
+
 }  // namespace game

@@ -17,3 +17,9 @@ void mainScript::golaErrorPulseStage() {}
 void mainScript::onClickPlaceCueOkBtn() {}
 
 }  // namespace game
+
+namespace game {
+
+void mainScript::checkBallPlacementCollision() {}
+
+}  // namespace game

@@ -4,6 +4,10 @@
 
 namespace game {
 
+void mainScript::hitTheBall(float /*shotPower*/) {}
+
+void mainScript::setCueBallNonKinematicInvoke() {}
+
 // Aiming pose (true) behind the striker, or rest pose (false) of the cue rig.
 void mainScript::toggleSelectedCue(bool /*val*/) {}
 
