@@ -498,6 +498,12 @@ class mainScript final : public engine::Behaviour {
   void onBallStand();
   // Puts piece index val back on the board at or near the centre.
   void returnPieceToBoard(int val);
+  // The CLASSIC rules of onBallStand; true when the shot decided the match (stop there).
+  [[nodiscard]] bool classicRulesAtRest();
+  // The time-trial streak turned into multiplier at rest.
+  void settleTimeTrialStreak();
+  // The striker's spot in the middle of a player's baseline.
+  [[nodiscard]] Vector3 baselineCentre(TURN player) const;
   // The turn indicator shows the coin of the player to move.
   void guiBallDisplay8BallInvoke();
 
@@ -519,6 +525,11 @@ class mainScript final : public engine::Behaviour {
 
   // Sound (match/sound.cpp).
   void playSoundFX(const engine::AudioClip* clip, float vol);
+  // One of the two coin-hit clips, louder the faster the hit.
+  void playCoinHit(float speed);
+  // The rail-hit player at the mover, when it is idle and the hit comes off the side.
+  static void playRailHit(const GameObject& mover, const Vector3& velocity,
+                          const Vector3& normal);
 
   // Shot control and camera (shot/).
   // Match frame: the drag-cue power scheme while the player pulls the cue.
@@ -549,6 +560,9 @@ class mainScript final : public engine::Behaviour {
   void hitTheBall(float shotPower);
   // Releases the striker frozen by the opening break, with its rebound.
   void setCueBallNonKinematicInvoke();
+  // Physics step: the aimed coin and the striker get their scripted velocities once the
+  // striker nears the predicted contact (and the opening break spreads the pack).
+  void scriptedFirstContact();
   void cameraSwitchMode(CAMERA_MODE val);
 
   // Striker placement and the computer opponent (opponent/).
@@ -563,6 +577,8 @@ class mainScript final : public engine::Behaviour {
   // Pushes a piece returned to the board clear of the pieces it overlaps.
   void checkBallPlacementCollision();
   void aiModeBasedCall();
+  // The computer's turn begins: placement, the shot choice and the cue follow by name.
+  void aiStart();
 
   // Screen navigation (ui/screen_navigation.cpp, ui/back_button.cpp).
   void setupMenuSystem();

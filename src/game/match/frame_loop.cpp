@@ -107,10 +107,4 @@ void mainScript::restDetection() {
   log.commit();
 }
 
-// The physics-step routine: striker damping and the scripted first contact.
-void mainScript::fixedUpdate() {}
-
-// The striker's solid contacts during a shot: the scripted side rebound and hit sounds.
-void mainScript::onCollisionEnter(const engine::CollisionEvent& /*event*/) {}
-
 }  // namespace game

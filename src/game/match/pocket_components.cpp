@@ -67,4 +67,21 @@ void rotateBall::fixedUpdate() {
   }
 }
 
+void rotateBall::onCollisionEnter(const engine::CollisionEvent& event) {
+  mainScript* game = mainScript::instance;
+  if (game == nullptr || thisRigidbody == nullptr) return;
+  const engine::Vector3 velocity = thisRigidbody->velocity();
+  const float speed = engine::length(velocity);
+  const engine::GameObject& other = *event.other;
+  if (speed > 0.05f && other.compareTag("ballTag") &&
+      engine::angleBetween(velocity, event.normal) < 84.0f) {
+    const auto* otherBody = other.getComponent<engine::Rigidbody>();
+    const float otherSpeed = otherBody != nullptr ? engine::length(otherBody->velocity()) : 0.0f;
+    if (speed > otherSpeed) game->playCoinHit(speed);
+  }
+  if (other.compareTag("colSideTag") || other.compareTag("colHoleTag")) {
+    mainScript::playRailHit(*thisTransform, velocity, event.normal);
+  }
+}
+
 }  // namespace game

@@ -54,6 +54,8 @@ class rotateBall final : public engine::Behaviour {
   void start() override;
   // The piece's own damping, once per physics step: it brings slow pieces to an exact stop.
   void fixedUpdate() override;
+  // The click of a coin hit (heard once, from the faster coin) and the knock of a side.
+  void onCollisionEnter(const engine::CollisionEvent& event) override;
 };
 
 }  // namespace game

@@ -182,6 +182,7 @@ void mainScript::findGameObjects() {
   cueBallCollider = cueBallObj->getComponent<engine::Collider>();
   if (cueBallMeshObj == nullptr) cueBallMeshObj = cueBallObj->child("ballMesh");
   cueBallMeshTrans = cueBallMeshObj;
+  if (strikerParentTrans == nullptr) strikerParentTrans = cueBallObj->find("ballMesh/strikers");
   audioComponent = cueBallObj->getComponent<engine::AudioSource>();
 
   camParentObjMainMenuTransform = find("cameraMainMenuParent");

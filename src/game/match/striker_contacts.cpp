@@ -1,6 +1,7 @@
-// The striker's trigger contacts: falling into a pocket (a foul) and overlapping coins
-// while it is placed.
+// The striker's contacts: falling into a pocket (a foul), overlapping coins while it is
+// placed, and its solid hits during a shot (the scripted side rebound and the sounds).
 
+#include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/contact_events.h"
@@ -59,6 +60,46 @@ void mainScript::onTriggerExit(const engine::TriggerEvent& event) {
     showPowerMeter(true);
     hideBottomBlinkingText();
   }
+}
+
+void mainScript::onCollisionEnter(const engine::CollisionEvent& event) {
+  if (bGameOver || cueBallRigidbody == nullptr) return;
+  const GameObject& other = *event.other;
+  const Vector3 velocity = cueBallRigidbody->velocity();
+  const float speed = engine::length(velocity);
+  // Above the surface: a striker already dropping into a pocket bounces off nothing here.
+  if (other.compareTag("colSideTag") && cueBallObj->position().y > 3.1499999f) {
+    if (!collidedWithSide) {
+      // The first bounce off a side follows the guide's prediction exactly.
+      cueBallObj->setPosition(aimColRingPosOnHit);
+      cueBallRigidbody->setVelocity(cueBallReboundVector * speed);
+      collidedWithSide = true;
+    }
+    playRailHit(*cueBallObj, velocity, event.normal);
+  }
+  if (other.compareTag("ballTag")) {
+    if (!firstBallTouched && !bBallInHand && !checkFixedUpdateBallTouch && !ballIsStanding &&
+        collidedWithSide) {
+      firstBallTouched = true;
+    }
+    if (speed > 0.05f) playCoinHit(speed);
+  }
+}
+
+void mainScript::playCoinHit(float speed) {
+  const auto pick = std::size_t(eng().random().range(0, int(ballsHitSound.size())));
+  playSoundFX(ballsHitSound[pick], engine::clamp(speed / 30.0f, 0.04f, 1.0f));
+}
+
+void mainScript::playRailHit(const GameObject& mover, const Vector3& velocity,
+                             const Vector3& normal) {
+  if (!soundEnabled || railHitAudioComponent == nullptr || railHitSound == nullptr) return;
+  if (railHitAudioComponent->isPlaying()) return;
+  // Only a hit that comes off the side, not one that grazes along it.
+  if (!(engine::angleBetween(velocity, normal) < 80.0f)) return;
+  if (railHitAudioTransform != nullptr) railHitAudioTransform->setPosition(mover.position());
+  railHitAudioComponent->setVolume(engine::clamp(engine::length(velocity) / 45.0f, 0.06f, 1.0f));
+  railHitAudioComponent->playOneShot(*railHitSound);
 }
 
 }  // namespace game

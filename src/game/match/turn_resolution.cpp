@@ -1,15 +1,203 @@
-// The rules applied when everything on the board has come to rest.
+// The rules applied when everything on the board has come to rest, and returning a piece
+// to the board.
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/main_script.h"
 
 namespace game {
 
+namespace {
+
+constexpr int kReturnSpotDraws = 11;
+constexpr float kReturnSpotClearance = 0.51f;
+constexpr float kReturnSpotSpread = 2.0f;
+
+void setActive(GameObject* object, bool active) {
+  if (object != nullptr) object->setActive(active);
+}
+
+}  // namespace
+
 // Pocketed coins and their owners, the queen and its cover, the striker foul, another
 // shot or the turn change, and the win; runs once per rest.
-void mainScript::onBallStand() {}
+void mainScript::onBallStand() {
+  if (bGameOver) return;
+  turnSwitchedJustNowCheck = false;
+  if (cueBallPotted && cueBallObj != nullptr && cueBallRigidbody != nullptr) {
+    cueBallObj->setPosition(CUEBALL_START_POS);
+    cueBallRigidbody->setVelocity(Vector3(0.0f));
+    cueBallRigidbody->setFreezePositionY(true);
+  }
+  // While it is placed the striker passes through coins and reports what it overlaps.
+  if (cueBallCollider != nullptr) cueBallCollider->setTrigger(true);
+  if (tossDone && modeType != SOLO) setActive(guiBallDisplayObj, true);
 
-void mainScript::returnPieceToBoard(int /*val*/) {}
+  if (gameMode == CLASSIC && classicRulesAtRest()) return;
 
-void mainScript::guiBallDisplay8BallInvoke() {}
+  if (modeType == SOLO && ballsPottedCount == TOTAL_BALLS_COUNT) {
+    if (gameMode == PRACTICE) {
+      ++practiceCurRackNum;
+      messageBoxCancelYes("YOU COMPLETED THE PRACTICE RACK.\nDO YOU WANT TO PLAY AGAIN?",
+                          "callbackQuit", "soloModesNextRack", {"NO", "YES"});
+    } else if (gameMode == TIME_TRIAL) {
+      ++ttCurrentRackNum;
+      soloModesNextRack();
+    }
+  }
+
+  if (gameMode == TIME_TRIAL) settleTimeTrialStreak();
+
+  // The striker goes to the baseline of the player to move; its model glides after it.
+  if (strikeCount > 0 && cueBallObj != nullptr) {
+    if (cueBallMeshTrans != nullptr) cueBallMeshTrans->setParent(nullptr, true);
+    cueBallObj->setPosition(baselineCentre(currentTurn));
+    if (cueBallMeshTrans != nullptr) cueBallMeshTrans->setParent(cueBallObj, true);
+  }
+  if (cueParentObjTransform != nullptr && cueBallObj != nullptr) {
+    cueParentObjTransform->setPosition(cueBallObj->position());
+  }
+  if (modeType == TWO_PLAYER && turnSwitchedJustNowCheck) resetCueAndCamDirection();
+
+  if (!bBallInHand) {
+    if (!tossDone) {
+      cueBallPotted = false;
+      return;
+    }
+    if (modeType != SINGLE_PLAYER || currentTurn == PLAYER_1) {
+      showGuideWithType(guideType);
+      toggleSelectedCue(true);
+      showPowerMeter(true);
+    }
+    if (cueBallRigidbody != nullptr) cueBallRigidbody->setVelocity(Vector3(0.0f));
+  }
+
+  if (modeType == SINGLE_PLAYER && tossDone) {
+    engine::Application& app = eng().application();
+    if (currentTurn == PLAYER_2) {
+      app.setScreenMaySleep(false);
+      aiStart();
+      strikerVerticalAnimTarget = strikerVerticalAnimTopVal;
+    } else {
+      app.setScreenMaySleep(true);
+      aiPlaying = false;
+      if (!bBallInHand) cameraSwitchMode(cameraMode);
+    }
+  }
+  cueBallPotted = false;
+}
+
+bool mainScript::classicRulesAtRest() {
+  if (ballsPottedArray[0] == 9 || ballsPottedArray[1] == 9) {
+    // A colour cleared with the queen still on the board loses for the shooter.
+    if (curQueenState != ON_BOARD) {
+      gameWinner = ballsPottedArray[0] == 9 ? 0 : 1;
+    } else {
+      gameWinner = currentTurn == PLAYER_1 ? 1 : 0;
+    }
+    showNotification("Game Completed", 3.0f);
+    scheduleGameCompleteAfterNotif = true;
+    return true;
+  }
+  if (ballPottedInThisTurn && !cueBallPotted) return false;
+
+  if (cueBallPotted && ballsPottedArray[currentTurn] >= 1) {
+    // The penalty: the shooter's pocketed coin with the lowest index comes back.
+    const int first = 9 * int(currentTurn);
+    for (int k = first; k < first + 9; ++k) {
+      GameObject* piece = ballsArray[std::size_t(k)];
+      if (piece == nullptr || piece->activeSelf()) continue;
+      --ballsPottedArray[currentTurn];
+      returnPieceToBoard(k);
+      break;
+    }
+  }
+  turnSwitchedJustNowCheck = true;
+  currentTurn = currentTurn == PLAYER_1 ? PLAYER_2 : PLAYER_1;
+  const bool computerToMove = modeType == SINGLE_PLAYER && currentTurn == PLAYER_2;
+  if (!computerToMove) {
+    showNotification(playerNames[currentTurn] + " to Play", 3.0f);
+    switchControls();
+  } else {
+    aiBallsPottedInThisTurn = 0;
+  }
+  if (curQueenState == WAIT_COVER) {
+    curQueenState = ON_BOARD;
+    returnPieceToBoard(TOTAL_BALLS_COUNT - 1);
+  }
+  return false;
+}
+
+void mainScript::settleTimeTrialStreak() {
+  const auto emptySlots = [this] {
+    for (engine::Image* slot : ttBallsDisplayImgs) {
+      if (slot != nullptr) slot->sprite = guiBallsTex[3];
+    }
+  };
+  if (!ballPottedInThisTurn) {
+    const int n = ttBackToBackPots;
+    if (n >= 1) {
+      ttScoreMultiplier += 0.5f * float(n);
+    } else {
+      ttScoreMultiplier = std::max(ttScoreMultiplier - 0.5f, 1.0f);
+    }
+    ttBackToBackPots = 0;
+    emptySlots();
+  }
+  if (ttBackToBackPots > 5) {
+    ttScoreMultiplier += 0.5f * float(ttBackToBackPots);
+    ttBackToBackPots = 0;
+    emptySlots();
+  }
+  ttScoreMultiplier = std::floor(ttScoreMultiplier * 10.0f) / 10.0f;
+  if (guiScoreMultiplierText != nullptr) {
+    guiScoreMultiplierText->setText(multiplierText(ttScoreMultiplier));
+  }
+}
+
+void mainScript::returnPieceToBoard(int val) {
+  if (val < 0 || val >= TOTAL_BALLS_COUNT) return;
+  ballToBePlaced = val;
+  setAllBallKinematic(true, 99);
+
+  // The centre if it is free, else a free spot near it; the last draw is taken anyway.
+  engine::PhysicsWorld& physics = eng().physics();
+  engine::Random& random = eng().random();
+  Vector3 spot = ballPositions[TOTAL_BALLS_COUNT - 1];
+  std::array<engine::Collider*, 1> found{};
+  for (int draw = 0; draw < kReturnSpotDraws; ++draw) {
+    if (physics.overlapSphere(spot, kReturnSpotClearance, ballsLayerMask, found) == 0) break;
+    spot = Vector3(random.range(-kReturnSpotSpread, kReturnSpotSpread), spot.y,
+                   random.range(-kReturnSpotSpread, kReturnSpotSpread));
+  }
+
+  GameObject* piece = ballsArray[std::size_t(val)];
+  if (piece == nullptr) return;
+  piece->setActive(true);
+  piece->setPosition(spot);
+  if (engine::Rigidbody* body = ballsRigidbodyArray[std::size_t(val)]) {
+    body->setVelocity(Vector3(0.0f));
+    body->setFreezePositionY(true);
+  }
+  engine::Scheduler& scheduler = eng().scheduler();
+  for (const float delay : {0.15f, 0.3f, 0.45f}) {
+    scheduler.invoke("checkBallPlacementCollision", delay);
+  }
+}
+
+Vector3 mainScript::baselineCentre(TURN player) const {
+  if (player == PLAYER_1) return CUEBALL_START_POS;
+  return {-CUEBALL_START_POS.x, CUEBALL_START_POS.y, -CUEBALL_START_POS.z};
+}
+
+void mainScript::guiBallDisplay8BallInvoke() {
+  if (guiBallDisplayImg != nullptr) guiBallDisplayImg->sprite = guiBallsTex[currentTurn];
+}
 
 }  // namespace game

@@ -24,7 +24,20 @@ void mainScript::cameraSwitchMode(CAMERA_MODE val) {
 }
 
 // The striker model settling back into place and the striker's lift while it is held.
-void mainScript::strikerMeshStage() {}
+void mainScript::strikerMeshStage() {
+  const float dt = eng().clock().deltaTime();
+  if (cueBallMeshTrans != nullptr) {
+    cueBallMeshTrans->setLocalPosition(engine::smoothDamp(
+        cueBallMeshTrans->localPosition(), Vector3(0.0f), cueBallMeshAnimVel, 0.2f,
+        engine::kInfinity, dt));
+  }
+  if (strikerParentTrans != nullptr) {
+    Vector3 lift = strikerParentTrans->localPosition();
+    lift.y = engine::smoothDamp(lift.y, strikerVerticalAnimTarget, strikerVerticalAnimVel, 0.11f,
+                                engine::kInfinity, dt);
+    strikerParentTrans->setLocalPosition(lift);
+  }
+}
 
 // Turns each of the camera's local Euler angles back towards zero the shortest way.
 void mainScript::setCameraLocalRotSmooth(float timeVal) {
