@@ -1,12 +1,107 @@
-// The aiming guide: which of its parts are shown for each guide type.
+// The aiming guide: the prediction of the striker's first contact along the aim, and which
+// of the guide's parts are shown for each guide type.
 
 #include "engine/render/mesh_renderer.h"
 #include "game/main_script.h"
 
 namespace game {
 
-// The prediction of the first contact along the aim, drawn by the guide's parts.
-void mainScript::updateGuide() {}
+namespace {
+
+// Past this cut angle the striker leaves at right angles to the line of centres.
+constexpr float kFullDeflectionCut = 50.0f;
+constexpr float kFullDeflection = 90.0f;
+constexpr float kCastLength = 100.0f;
+// The main line stops short of the contact, so it ends at the ring instead of under it.
+constexpr float kMainLineShortening = 0.54f;
+
+}  // namespace
+
+void mainScript::updateGuide() {
+  if (cueBallObj == nullptr || cueParentObjTransform == nullptr ||
+      guideMainLineTransform == nullptr) {
+    return;
+  }
+  engine::PhysicsWorld& physics = eng().physics();
+  const Vector3 strikerPos = cueBallObj->position();
+  const Vector3 aim = cueParentObjTransform->forward();
+  // The lines lie flat on the board whatever the pivot's pitch and roll.
+  const engine::Quaternion aimYawOnly =
+      engine::eulerToQuat({0.0f, cueParentObjTransform->eulerAngles().y, 0.0f});
+
+  guideMainLineTransform->setPosition(
+      {strikerPos.x, guideMainLineTransform->position().y, strikerPos.z});
+  guideMainLineTransform->setRotation(aimYawOnly);
+
+  if (physics.sphereCast(strikerPos, sCastRadiusStriker, aim, kCastLength, ballLineLayerMask,
+                         lineHit)) {
+    const Vector3 normal = lineHit.normal;
+    const Vector3 lineOfCentres = -normal;
+    const bool coinHit = lineHit.object != nullptr && lineHit.object->compareTag("ballTag");
+
+    guideReflectDirVec = engine::normalise(engine::reflect(aim, normal));
+    guideColRingPosVec = lineHit.point + normal * sCastRadiusStriker;
+    if (guideColRingTransform != nullptr) guideColRingTransform->setPosition(guideColRingPosVec);
+
+    if (guideDirStrikerTrans != nullptr) {
+      guideDirStrikerTrans->setPosition(guideColRingPosVec);
+      if (coinHit) {
+        guideDirStrikerTrans->setRotation(engine::lookRotation(lineOfCentres));
+        guideTempAngle = engine::angleBetween(aim, lineOfCentres);
+        // Which side of the line of centres the striker comes from: v runs from just
+        // beyond the met coin's centre back to the striker, so the side is the opposite of
+        // the aim's.
+        const Vector3 v = strikerPos - (lineHit.point - normal * sCastRadiusStriker);
+        const float side = lineOfCentres.z * v.x - lineOfCentres.x * v.z;
+        const float turn = guideTempAngle <= kFullDeflectionCut
+                               ? kFullDeflection * guideTempAngle / kFullDeflectionCut
+                               : kFullDeflection;
+        Vector3 euler = guideDirStrikerTrans->eulerAngles();
+        // Seen along the line of centres, a striker coming from the right (side > 0) aims
+        // to the left and keeps going left after the contact: a smaller yaw.
+        if (side > 0.0f) {
+          euler.y -= turn;
+        } else if (side < 0.0f) {
+          euler.y += turn;
+        }
+        guideDirStrikerTrans->setRotation(engine::eulerToQuat(euler));
+      } else {
+        guideDirStrikerTrans->setRotation(engine::lookRotation(guideReflectDirVec));
+      }
+    }
+
+    if (guideDirTargetTrans != nullptr) {
+      guideDirTargetTrans->setPosition(lineHit.point - normal * sCastRadiusStriker);
+      guideDirTargetTrans->setRotation(engine::lookRotation(lineOfCentres));
+      lastTargetVector = guideDirTargetTrans->forward();
+    } else {
+      lastTargetVector = lineOfCentres;
+    }
+
+    Vector3 lineScale = guideMainLineTransform->localScale();
+    lineScale.z = lineHit.distance - kMainLineShortening;
+    guideMainLineTransform->setLocalScale(lineScale);
+
+    if (guideType == NO) return;
+    if (guideDirTargetMesh != nullptr) {
+      if (coinHit) {
+        if (guideType == LONG && !aiPlaying) guideDirTargetMesh->setActive(true);
+      } else {
+        guideDirTargetMesh->setActive(false);
+      }
+    }
+  }
+
+  if (guideType == MED && guideFullLineTransform != nullptr) {
+    guideFullLineTransform->setPosition(guideMainLineTransform->position());
+    guideFullLineTransform->setRotation(guideMainLineTransform->rotation());
+    if (physics.raycast(strikerPos, aim, kCastLength, tableSideLayerMask, lineHit)) {
+      Vector3 scale = guideFullLineTransform->localScale();
+      scale.z = lineHit.distance;
+      guideFullLineTransform->setLocalScale(scale);
+    }
+  }
+}
 
 void mainScript::showGuideWithType(GUIDE_TYPE val) {
   const auto setRenderer = [](engine::MeshRenderer* renderer, bool on) {
