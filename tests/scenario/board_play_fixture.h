@@ -118,13 +118,17 @@ class BoardPlayTest : public RealGameTest {
   // rests again. Returns the game seconds from the strike to the rest, or -1 when the shot
   // never came to rest.
   float shoot(float power) {
-    game::mainScript& g = game();
     frames(2);
-    const float struck = engine_->clock().time();
-    g.hitTheBall(power);
+    game().hitTheBall(power);
+    return waitForRest();
+  }
+
+  // Runs until everything rests; the game seconds that took, or -1 past the limit.
+  float waitForRest() {
+    const float from = engine_->clock().time();
     for (int i = 0; i < kRestFrames; ++i) {
       frames(1);
-      if (game::mainScript::ballIsStanding) return engine_->clock().time() - struck;
+      if (game::mainScript::ballIsStanding) return engine_->clock().time() - from;
     }
     return -1.0f;
   }
