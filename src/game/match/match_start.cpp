@@ -51,8 +51,13 @@ void mainScript::setModeType(int val) {
   setActive(enterNameBottomGroupParent, val == SINGLE_PLAYER);
 }
 
-// Only an unlocked level starts.
-void mainScript::startChallengeLevel(int /*val*/) {}
+// Only an unlocked level starts: curChallengeLevel holds the highest unlocked index here.
+void mainScript::startChallengeLevel(int val) {
+  // No level below the first exists; a script's negative index changes nothing.
+  if (val < 0 || curChallengeLevel < val) return;
+  curChallengeLevel = val;
+  startNewGame();
+}
 
 void mainScript::startNewGame() {
   eng().scheduler().cancelInvoke("guiBallDisplay8BallInvoke");
@@ -160,8 +165,13 @@ void mainScript::startGame() {
   scheduleGameCompleteAfterNotif = false;
   e.scheduler().cancelInvoke();
 
-  // The rack, the aim, the match screen, and the announcement in two seconds.
+  // The rack, the turn indicator, the aim, the match screen, and the announcement in two
+  // seconds.
   activateBalls(true);
+  if (gameMode == CLASSIC) {
+    e.scheduler().cancelInvoke("guiBallDisplay8BallInvoke");
+    e.scheduler().invokeRepeating("guiBallDisplay8BallInvoke", 1.0f, 0.5f);
+  }
   resetCueAndCamDirection();
   switchScreen("InGame");
   e.scheduler().cancelInvoke("doToss");
@@ -218,9 +228,31 @@ void mainScript::activateBalls(bool val) {
   startCoinsFlyIn();
 }
 
-void mainScript::replaceAllBalls() {}
+// The run goes on: the queen state, tossDone, the clock and the time-trial score are kept.
+void mainScript::replaceAllBalls() {
+  strikeCount = 0;
+  ballsPottedCount = 0;
+  ballsPottedArray = {0, 0};
+  ballsAssignment = {WHITE, BLACK};
+  setActive(rackRotateTouchTriggerObj, true);
+  if (!aiPlaying) {
+    showGuideWithType(guideType);
+    toggleSelectedCue(true);
+    showPowerMeter(true);
+  }
+  activateBalls(true);
+}
 
-void mainScript::setAllBallKinematic(bool /*val*/, int /*exception*/) {}
+void mainScript::setAllBallKinematic(bool val, int exception) {
+  for (int k = 0; k < TOTAL_BALLS_COUNT; ++k) {
+    if (k == exception) continue;
+    GameObject* piece = ballsArray[std::size_t(k)];
+    engine::Rigidbody* body = ballsRigidbodyArray[std::size_t(k)];
+    // A pocketed piece is inactive and keeps its flag until it is back on the board.
+    if (piece == nullptr || body == nullptr || !piece->activeSelf()) continue;
+    body->setKinematic(val);
+  }
+}
 
 // The fly-in of the rack: meshes thrown out to the four quadrants, then released home
 // 0.05 s apart, queen first, by the repeating call "coinsComingStartAnimInvoke".
