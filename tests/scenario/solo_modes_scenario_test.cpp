@@ -43,9 +43,9 @@ class SoloModes : public testing_support::BoardPlayTest {
     game().hitTheBall(0.5f);
     for (int i = 0; i < 5 * 60 && !game().bGameOver; ++i) frames(1);
   }
-  void runUntilOver() {
-    for (int i = 0; i < 8 * 60 && !game().bGameOver; ++i) frames(1);
-    frames(60);  // the result screen's animation
+  // Runs until the result screen shows (after the end's banner, if any, has gone).
+  void runUntilResult() {
+    for (int i = 0; i < 8 * 60 && mainScript::curScreen != "GameOverSolo"; ++i) frames(1);
   }
 };
 
@@ -119,7 +119,7 @@ TEST_F(SoloModes, ATimeTrialRunScoresWithItsStreakAndMultiplier) {
 TEST_F(SoloModes, TheTimeTrialEndsWhenTheClockRunsOut) {
   startMatch(mainScript::TIME_TRIAL, mainScript::SOLO);
   game().ttCurrentTime = 3;
-  runUntilOver();
+  runUntilResult();
   EXPECT_TRUE(game().bGameOver);
   EXPECT_EQ(notifications().back(), "Time's Up!");
   EXPECT_EQ(mainScript::curScreen, "GameOverSolo");
@@ -167,7 +167,7 @@ TEST_F(SoloModes, AChallengeIsLostByAnObstacleOrTheStriker) {
       strikeEnding(5.0f, aim.x, aim.z);
     }
     EXPECT_TRUE(g.bGameOver);
-    runUntilOver();
+    runUntilResult();
     EXPECT_FALSE(g.bChallengeWon);
     EXPECT_EQ(mainScript::curScreen, "GameOverSolo");
     EXPECT_EQ(g.gmOverSoloScoreText->text(), "LEVEL FAILED");
