@@ -257,3 +257,38 @@ TEST_F(ClassicRules, TheOpeningBreakSpreadsItsCoinsAndTheQueen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClassicRules, ATurnPassingToTheOtherSideFacesItsShooterTheRightWay) {
+  struct Case {
+    mainScript::MODE_TYPE type;
+    bool announced;
+  };
+  for (const Case c : {Case{mainScript::TWO_PLAYER, true}, Case{mainScript::SINGLE_PLAYER, false}}) {
+    SCOPED_TRACE(int(c.type));
+    startMatch(mainScript::CLASSIC, c.type);
+    clearBoard();
+    mainScript& g = game();
+    g.strikeCount = 1;
+    g.aiBallsPottedInThisTurn = 3;
+    const std::size_t before = notifications().size();
+    placeStriker(0.0f);
+    aimAt(0.0f, 14.0f);
+    ASSERT_GT(shoot(0.4f), 0.0f);
+    EXPECT_EQ(mainScript::currentTurn, game::PLAYER_2);
+    EXPECT_TRUE(g.turnSwitchedJustNowCheck);
+    const auto texts = notifications();
+    EXPECT_EQ(texts.size() > before, c.announced);
+    if (c.type == mainScript::TWO_PLAYER) {
+      // Player 2 aims from the far baseline down the board.
+      EXPECT_NEAR(g.cueParentObjTransform->forward().z, -1.0f, 1e-4f);
+      EXPECT_EQ(texts.back(), "Ravi to Play");
+    } else {
+      EXPECT_EQ(g.aiBallsPottedInThisTurn, 0);
+      EXPECT_FALSE(engine_->application().screenMaySleep());
+    }
+  }
+}
+
+}  // namespace
