@@ -8,6 +8,11 @@
 
 namespace game::ai {
 
+// The computer plays the black coins 9 .. 17 (piece indices) and the queen 18.
+inline constexpr int kFirstComputerCoin = 9;
+inline constexpr int kLastComputerCoin = 17;
+inline constexpr int kQueen = 18;
+
 // Every cast along the aim, the bank and the pocket paths looks this far.
 inline constexpr float kCastLength = 100.0f;
 

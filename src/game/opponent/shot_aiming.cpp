@@ -13,8 +13,6 @@ namespace game {
 
 namespace {
 
-constexpr int kFirstComputerCoin = 9;
-constexpr int kLastComputerCoin = 17;
 // The push may miss the way to the pocket by less than this.
 constexpr float kAimTolerance = 2.0f;
 // Turning speed from the distance d to the first piece on the aim:
@@ -161,7 +159,7 @@ void mainScript::aiJustHitTargetBall() {
 
 void mainScript::aiReboundShot() {
   aiBallNum = 0;
-  for (int k = kFirstComputerCoin; k <= kLastComputerCoin; ++k) {
+  for (int k = ai::kFirstComputerCoin; k <= ai::kLastComputerCoin; ++k) {
     const GameObject* coin = ballsArray[std::size_t(k)];
     if (coin != nullptr && coin->activeSelf()) {
       aiBallNum = k;

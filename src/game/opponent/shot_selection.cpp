@@ -14,9 +14,6 @@ namespace game {
 
 namespace {
 
-constexpr int kFirstComputerCoin = 9;
-constexpr int kLastComputerCoin = 17;
-constexpr int kQueen = 18;
 // A pot straighter than this (a cut of less than 50 degrees) is worth aiming for.
 constexpr float kAimedPotAngle = 130.0f;
 // The path casts towards a coin and towards the queen stop this far short of its centre.
@@ -81,7 +78,7 @@ void mainScript::aiMainStep() {
   aiBestPossibleHoleNumPerBall.fill(0);
   aiBestPossibleHoleAnglePerBall.fill(0.0f);
 
-  for (int k = kFirstComputerCoin; k <= kLastComputerCoin; ++k) {
+  for (int k = ai::kFirstComputerCoin; k <= ai::kLastComputerCoin; ++k) {
     const GameObject* coin = ballsArray[std::size_t(k)];
     if (coin == nullptr || !coin->activeSelf()) continue;
     const Vector3 target = coin->position();
@@ -104,8 +101,8 @@ void mainScript::aiMainStep() {
     aiBestPossibleHoleNumPerBall[std::size_t(k)] = bestHole;
   }
 
-  const auto first = aiBestPossibleHoleAnglePerBall.begin() + kFirstComputerCoin;
-  const auto last = aiBestPossibleHoleAnglePerBall.begin() + kLastComputerCoin + 1;
+  const auto first = aiBestPossibleHoleAnglePerBall.begin() + ai::kFirstComputerCoin;
+  const auto last = aiBestPossibleHoleAnglePerBall.begin() + ai::kLastComputerCoin + 1;
   // max_element keeps the lowest index among equal angles.
   const auto bestCoin = std::max_element(first, last);
   const float straightest = *bestCoin;
@@ -123,8 +120,8 @@ void mainScript::aiMainStep() {
 }
 
 void mainScript::aiTargetQueen() {
-  aiBallNum = kQueen;
-  const GameObject* queen = ballsArray[std::size_t(kQueen)];
+  aiBallNum = ai::kQueen;
+  const GameObject* queen = ballsArray[std::size_t(ai::kQueen)];
   if (queen == nullptr || !queen->activeSelf() || cueBallObj == nullptr) {
     aiMainStep();
     return;
