@@ -576,9 +576,48 @@ class mainScript final : public engine::Behaviour {
   void onClickPlaceCueOkBtn();
   // Pushes a piece returned to the board clear of the pieces it overlaps.
   void checkBallPlacementCollision();
-  void aiModeBasedCall();
   // The computer's turn begins: placement, the shot choice and the cue follow by name.
   void aiStart();
+  // Releases the computer's turn (at once, or when the banner showing has gone): the
+  // placement after 0.5 s and the shot choice after 1.0 s, in CLASSIC only.
+  void aiModeBasedCall();
+  // Scheduled: the striker to a free spot of the computer's baseline.
+  void aiPlaceBall();
+  // Scheduled: the queen when one own coin is down and she is on the board, else a coin.
+  void aiStepCueBallTarget();
+  // The aim is final: the cue takes its pose and the back-swing starts after 1.1 s.
+  void aiCueAnimStart();
+  // Scheduled every 0.01 s: the cue's back-swing and stroke; strikes on the 50th step.
+  void aiAnimateCue();
+  // Ends the computer's turn where it stands: its pending steps are dropped, the striker
+  // is not struck. For leaving a match in the middle of the computer's turn.
+  void aiStopTurn();
+
+  // The computer's shot selection (opponent/shot_selection.cpp, opponent/shot_aiming.cpp).
+  // Chooses among the computer's coins: aimed pot, direct hit or rebound search.
+  void aiMainStep();
+  // Tries the queen; falls back to a direct hit at her or to the coins.
+  void aiTargetQueen();
+  // The pot angle of piece aiBallNum into each pocket, 0 for a pocket behind another piece.
+  void aiGetAllPossibleHoleAngles();
+  // Fills aiAllPossibleHoleAngles for a target at targetPos (the study of one target).
+  void aiStudyPockets(const Vector3& targetPos);
+  // angleBetween(aim pivot - target, pocket h - target): 180 for a straight pot.
+  [[nodiscard]] float aiPotAngle(const Vector3& targetPos, int h) const;
+  // Starts an aimed pot of aiBallNum into pocket targetHole.
+  void aiShoot(int targetHole);
+  // Scheduled every 0.01 s: one step of the aimed pot's aim.
+  void aiSetAngle();
+  // A direct hit at aiBallNum, 1.5 degrees off its centre to a random side.
+  void aiJustHitTargetBall();
+  // Starts the sweep for a bank shot off a side that meets one of the computer's pieces.
+  void aiReboundShot();
+  // Scheduled every 0.01 s: one 0.8-degree step of the rebound search.
+  void aiReboundTurningInvoke();
+  // Turns the aim pivot, a pure yaw, to face target; cueRotValueX follows. Returns the yaw.
+  float aiAimAt(const Vector3& target);
+  // Turns the aim pivot to (0, cueRotValueX, 0).
+  void aiApplyAimYaw();
 
   // Screen navigation (ui/screen_navigation.cpp, ui/back_button.cpp).
   void setupMenuSystem();

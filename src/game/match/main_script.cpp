@@ -95,6 +95,12 @@ void mainScript::registerOperations() {
   scheduler.registerMethod("setCueBallNonKinematicInvoke",
                            [this] { setCueBallNonKinematicInvoke(); });
   scheduler.registerMethod("soloModesNextRack", [this] { soloModesNextRack(); });
+  // The computer's turn: placement, shot choice, the aim steps and the cue's stroke.
+  scheduler.registerMethod("aiPlaceBall", [this] { aiPlaceBall(); });
+  scheduler.registerMethod("aiStepCueBallTarget", [this] { aiStepCueBallTarget(); });
+  scheduler.registerMethod("aiSetAngle", [this] { aiSetAngle(); });
+  scheduler.registerMethod("aiReboundTurningInvoke", [this] { aiReboundTurningInvoke(); });
+  scheduler.registerMethod("aiAnimateCue", [this] { aiAnimateCue(); });
   scheduler.registerMethod("callbackResetStats", [this] { callbackResetStats(); });
   scheduler.registerMethod("callbackRestart", [this] { callbackRestart(); });
   scheduler.registerMethod("callbackQuit", [this] { callbackQuit(); });

@@ -75,6 +75,8 @@ void mainScript::quitToMainMenu() {
 
   e.scheduler().cancelInvoke("guiBallDisplay8BallInvoke");
   e.scheduler().cancelInvoke("doToss");
+  // A computer turn in progress would otherwise go on and strike on the main menu.
+  aiStopTurn();
   setMenuMusicVol();
   switchScreen("MainMenu");
   gameNameTargetPos = 0.0f;
