@@ -5,9 +5,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "game/main_script.h"
+#include "game/piece_number.h"
 
-#include <charconv>
-#include <string>
 
 namespace game {
 
@@ -27,11 +26,8 @@ void holesTrigger::onTriggerEnter(const engine::TriggerEvent& event) {
     mainScriptScript->holesSoundTriggerOnEnter();
     return;
   }
-  // Pieces are named by their number, 1 .. 19.
-  int ballName = 0;
-  const std::string& name = event.other->name();
-  const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), ballName);
-  if (ec != std::errc() || end != name.data() + name.size()) return;
+  const int ballName = pieceNumber(event.other);
+  if (ballName == 0) return;
   mainScriptScript->holesTriggerOnEnter(ballName);
 }
 

@@ -21,6 +21,11 @@ void mainScript::onTriggerEnter(const engine::TriggerEvent& event) {
     cueBallPotted = true;
     if (cueBallRigidbody != nullptr) cueBallRigidbody->setVelocity(Vector3(0.0f));
     showNotification("FOUL!\nStriker Pocketed", 3.0f);
+    engine::EventLog& log = eng().eventLog();
+    if (log.enabled()) {
+      log.begin("pocket").field("striker", true);
+      log.commit();
+    }
     if (gameMode == TIME_TRIAL) {
       // The streak is lost, and the foul costs time and multiplier.
       ttBackToBackPots = 0;

@@ -1,13 +1,13 @@
 // The strike: the launch along the aim, the striker's own damping, the scripted first
 // contact with the opening break, and the cue rig around the striker.
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/main_script.h"
+#include "game/piece_number.h"
 
 namespace game {
 
@@ -26,20 +26,9 @@ constexpr float kBreakShare = 0.25f;
 // the board centre it may end up when the bounding box is missed.
 constexpr float kRestPoseBack = 100.0f;
 constexpr float kRestPoseMaxRadius = 32.0f;
-constexpr int kNoPiece = -1;
 
 void setActive(GameObject* object, bool active) {
   if (object != nullptr) object->setActive(active);
-}
-
-// The piece index a piece object's name stands for (name k + 1 is piece k).
-int pieceIndexOf(const GameObject* piece) {
-  if (piece == nullptr) return kNoPiece;
-  const std::string& name = piece->name();
-  int number = 0;
-  const auto result = std::from_chars(name.data(), name.data() + name.size(), number);
-  if (result.ec != std::errc() || result.ptr != name.data() + name.size()) return kNoPiece;
-  return number - 1;
 }
 
 }  // namespace
@@ -107,9 +96,14 @@ void mainScript::hitTheBall(float shotPower) {
 
   engine::EventLog& log = eng().eventLog();
   if (log.enabled()) {
-    log.begin("strike")
+    engine::JsonWriter& out = log.begin("strike");
+    out.field("power", shotPower)
+        .field("aimYaw", cueParentObjTransform != nullptr ? cueParentObjTransform->eulerAngles().y
+                                                          : 0.0f)
+        .key("striker")
+        .value(strikerPos)
+        .field("currentTurn", int(currentTurn))
         .field("strikeCount", strikeCount)
-        .field("power", shotPower)
         .field("speed", engine::length(launch))
         .field("scripted", checkFixedUpdateBallTouch)
         .field("angleOnHit", angleOnHit);
@@ -151,7 +145,7 @@ void mainScript::scriptedFirstContact() {
   firstBallTouched = true;
   checkFixedUpdateBallTouch = false;
 
-  const int target = pieceIndexOf(firstTargetBallToHit);
+  const int target = pieceNumber(firstTargetBallToHit) - 1;
   if (firstTargetBallToHit != nullptr) {
     if (auto* body = firstTargetBallToHit->getComponent<engine::Rigidbody>()) {
       body->setVelocity(lastTargetVector * (velocityOnHit * std::abs(1.0f - angleOnHit / 90.0f)));
