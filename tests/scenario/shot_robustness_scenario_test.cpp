@@ -221,6 +221,7 @@ class ShotRobustness : public testing_support::BoardPlayTest {
     float radius = 0.0f;
     Where where = Where::Off;  // at the last frame looked at
     engine::Vector3 last{};    // its last position on the surface
+    float lastSpeed = 0.0f;    // and its speed there
   };
   static constexpr int kTracked = kPieces + 1;
   static constexpr int kStriker = kPieces;
@@ -268,12 +269,15 @@ class ShotRobustness : public testing_support::BoardPlayTest {
         now[std::size_t(k)] = Where::Surface;
         continue;
       }
-      if (t.where == Where::Surface && nearestPocket(t.last, p) > kPocketReach) {
+      // Within the frame it left the surface, it reached a pocket's mouth: it may have
+      // glanced off a rail below the surface since, so its path need not be straight.
+      if (t.where == Where::Surface &&
+          nearestPocket(t.last, t.last) > kPocketReach + t.lastSpeed * kFrame) {
         return named(k) + " dropped through the board away from the pockets";
       }
       if (!(std::fabs(p.x) < layout::kFrameOuter && std::fabs(p.z) < layout::kFrameOuter) ||
           p.y < layout::kNetFloorBottomY) {
-        return named(k) + " has left the pocket's well";
+        return named(k) + " has left the space under the board";
       }
       now[std::size_t(k)] = Where::Sinking;
     }
@@ -301,7 +305,10 @@ class ShotRobustness : public testing_support::BoardPlayTest {
     for (int k = 0; k < kTracked; ++k) {
       Tracked& t = tracked_[std::size_t(k)];
       t.where = now[std::size_t(k)];
-      if (t.where == Where::Surface) t.last = t.object->position();
+      if (t.where == Where::Surface) {
+        t.last = t.object->position();
+        t.lastSpeed = engine::length(t.body->velocity());
+      }
     }
     return "";
   }
@@ -414,11 +421,10 @@ TEST_F(ShotRobustness, TheSoloModesBreakAndPlayOnCleanly) {
 // --gtest_also_run_disabled_tests and are to be enabled with the fix.
 
 // A coin that reaches a pocket's mouth fast is pulled at up to 70 units/s sideways but
-// sinks at only 12, with its vertical freeze released. It either bounces off the corner's
-// rails back over the board, or runs under the board beyond the reach of the pocket's
-// drop trigger; with nothing under the surface to hold it, it falls without end and the
-// shot never comes to rest.
-TEST_F(ShotRobustness, DISABLED_ACoinInAPocketMouthEndsInThePocket) {
+// sinks at only 12, with its vertical freeze released. It may bounce off the corner's
+// rails back under the board or run far under it before it sinks; wherever it goes, it
+// must end in a pocket and the shot must come to rest.
+TEST_F(ShotRobustness, ACoinThrownThroughAPocketMouthEndsInThePocket) {
   struct Case {
     const char* name;
     int piece;
@@ -440,12 +446,11 @@ TEST_F(ShotRobustness, DISABLED_ACoinInAPocketMouthEndsInThePocket) {
   }
 }
 
-// The first touch of a side moves the striker to the contact the guide predicted at the
-// strike. The guide's cast sees the sides and the faces set back behind the pocket rims,
-// not the rims, so a shot into a rim is predicted to meet the face behind it, with the
-// striker 0.3 inside the rim. The striker meets the rim instead, bounces off, touches the
-// near side a few frames later and is sent back 7 units to that prediction.
-TEST_F(ShotRobustness, DISABLED_TheScriptedSideReboundKeepsTheStrikerOutOfTheRails) {
+// The guide's cast sees the sides and the faces set back behind the pocket rims, not the
+// rims, so a shot into a rim is predicted to meet the face behind it, with the striker 0.3
+// inside the rim. The striker meets the rim instead, bounces off and touches the near side
+// a few frames later, far from the prediction: it must not be sent back to it.
+TEST_F(ShotRobustness, TheScriptedSideReboundKeepsTheStrikerOutOfTheRails) {
   startMatch(mainScript::CLASSIC);
   clearBoard();
   game().strikeCount = 1;

@@ -49,14 +49,15 @@ inline constexpr int kPocketCount = 4;
 inline constexpr float kPieceMouthRadius = 0.45f;
 inline constexpr float kStrikerMouthRadius = 0.2f;
 // Under the hole: the well that a dropped piece falls into. A released piece keeps most of
-// its pull sideways while it sinks, and may glance off the rails below the surface, so the
-// well's volumes reach far under the board towards its middle, and into the frame on the
-// corner side. They stay below the resting striker's underside (3.6 - 0.69 = 2.91), so
-// nothing on the surface touches them. Nothing stands in the well but the rails: a wall
-// there would be met at its top edge by a piece still sinking and throw it up. A piece
-// released at the mouth passes the sound trigger one physics step before it reaches the
-// drop trigger, so its sound is never dropped with it.
-inline constexpr float kWellReachInwards = 4.5f;
+// its pull sideways while it sinks and may glance off the rails below the surface back
+// under the board, so each pocket's volumes reach in to the board's centre lines: the four
+// wells together cover the whole underside, and a released piece is caught wherever it
+// sinks. They stay below the resting striker's underside (3.6 - 0.69 = 2.91), so nothing
+// on the surface touches them. Nothing stands in the well but the rails: a wall there
+// would be met at its top edge by a piece still sinking and throw it up. A piece released
+// at the mouth passes the sound trigger one physics step before it reaches the drop
+// trigger, so its sound is never dropped with it.
+inline constexpr float kWellReachInwards = kPocketCentre;
 inline constexpr float kWellReachOutwards = 1.5f;
 inline constexpr float kSoundTriggerTopY = 2.85f;
 inline constexpr float kDropTriggerTopY = 2.45f;

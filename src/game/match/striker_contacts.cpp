@@ -75,9 +75,16 @@ void mainScript::onCollisionEnter(const engine::CollisionEvent& event) {
   // Above the surface: a striker already dropping into a pocket bounces off nothing here.
   if (other.compareTag("colSideTag") && cueBallObj->position().y > 3.1499999f) {
     if (!collidedWithSide) {
-      // The first bounce off a side follows the guide's prediction exactly.
-      cueBallObj->setPosition(aimColRingPosOnHit);
-      cueBallRigidbody->setVelocity(cueBallReboundVector * speed);
+      // The first bounce off a side follows the guide's prediction exactly, when this is
+      // the contact it predicted. A striker turned off its line first (by a pocket's rim,
+      // say) meets the side elsewhere: moved to the prediction it would jump, possibly
+      // into a rail, so that bounce is left to the physics. The event comes after the
+      // step, so the striker may have travelled one step's worth since the contact.
+      const float reach = sCastRadiusStriker + speed * eng().clock().fixedDeltaTime();
+      if (engine::distance(cueBallObj->position(), aimColRingPosOnHit) <= reach) {
+        cueBallObj->setPosition(aimColRingPosOnHit);
+        cueBallRigidbody->setVelocity(cueBallReboundVector * speed);
+      }
       collidedWithSide = true;
     }
     playRailHit(*cueBallObj, velocity, event.normal);
