@@ -2,6 +2,7 @@
 // SET POWER slider and strike button, the POWER FLICK gesture, the readout, the meter's
 // slide on real time and the hand-mode layout, also on a 4:3 screen.
 
+#include "content/ui/ui_binding.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -19,6 +20,7 @@ namespace {
 
 using game::mainScript;
 using game::uiAnimatorPowerMeter;
+using engine::Vector2;
 
 constexpr float kPowerTolerance = 1e-4f;
 
@@ -65,6 +67,63 @@ TEST_F(PowerControls, EachSchemeStartsFromItsOwnPower) {
       EXPECT_EQ(readout(), std::to_string(int(c.power * 100.0f + 0.5f)) + "%");
     }
   }
+}
+
+// Each press and release the canvas binds reaches an operation the game has registered.
+TEST_F(PowerControls, TheSlidersPressesAndReleasesReachTheGame) {
+  struct Case {
+    const char* slider;
+    const char* down;
+    const char* up;
+    const char* lost;
+  };
+  const Case cases[] = {
+      {kSetPowerSlider, "setPowerOnPointerDown", "setPowerOnPointerUp", ""},
+      {kFlickSlider, "powerFlickOnPointerDown", "powerFlickOnPointerUp", "powerFlickOnPointerLost"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slider);
+    const auto* bound = object(c.slider).getComponent<content::ui::BoundPointerOperations>();
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(bound->down, c.down);
+    EXPECT_EQ(bound->up, c.up);
+    EXPECT_EQ(bound->lost, c.lost);
+    for (const std::string* name : {&bound->down, &bound->up, &bound->lost}) {
+      if (name->empty()) continue;
+      EXPECT_EQ(engine_->commands().argKind(*name), engine::ArgKind::None) << *name;
+    }
+  }
+  for (const char* name : {"setStrikePowerVal_SetPower", "setStrikePowerVal_PowerFlick"}) {
+    EXPECT_EQ(engine_->commands().argKind(name), engine::ArgKind::Float) << name;
+  }
+  EXPECT_EQ(engine_->commands().argKind("setPowerOnStrikeBtn"), engine::ArgKind::None);
+  EXPECT_EQ(engine_->commands().argKind("showPowerValDisplay"), engine::ArgKind::Int);
+}
+
+// A touch the system takes away mid-flick ends the gesture through its own operation.
+TEST_F(PowerControls, ALostTouchOnTheFlickSliderShootsNothing) {
+  startWith(mainScript::POWER_FLICK);
+  mainScript& g = game();
+  engine::Input& input = engine_->input();
+  const Vector2 bottom = sliderPoint(kFlickSlider, 0.0f);
+  const float height = float(engine_->screenHeight());
+  const auto frameWith = [&](const std::function<void()>& touch) {
+    engine_->beginFrame(kFrame);
+    touch();
+    (void)engine_->runFrame();
+  };
+  frameWith([&] { input.touchDown(0, engine::fromTopLeft(bottom, height)); });
+  for (const float f : {0.3f, 0.6f, 0.8f, 0.2f}) {
+    frameWith([&] { input.touchMove(0, engine::fromTopLeft(sliderPoint(kFlickSlider, f), height)); });
+  }
+  EXPECT_GT(g.strikePowerVal, 0.7f);
+  EXPECT_FALSE(g.camCanRotate);
+  frameWith([&] { input.touchCancel(0); });
+  frames(2);
+  EXPECT_TRUE(strikePowers().empty());
+  EXPECT_EQ(g.strikePowerVal, 0.0f);
+  EXPECT_TRUE(g.camCanRotate);
+  EXPECT_EQ(g.powerFlickSliderObj->value(), 0.0f);
 }
 
 TEST_F(PowerControls, TheReadoutTruncatesThePercentage) {
