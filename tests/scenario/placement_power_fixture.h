@@ -92,7 +92,7 @@ class PlacementPowerTest : public BoardPlayTest {
       actions.clear();
       for (const engine::ScriptEvent& event :
            player.playFrame(frame, engine_->input(), float(engine_->screenHeight()))) {
-        actions.push_back(toAction(event));
+        actions.push_back(engine::uiActionOf(event));
       }
       if (during) during(frame, engine_->input());
       const std::string refused = engine_->runFrame(actions);
@@ -135,33 +135,6 @@ class PlacementPowerTest : public BoardPlayTest {
   }
   static std::string line(int frame, const std::string& command) {
     return std::to_string(frame) + " " + command + "\n";
-  }
-
- private:
-  static engine::UiAction toAction(const engine::ScriptEvent& event) {
-    engine::UiAction action;
-    switch (event.command) {
-      case engine::ScriptCommand::Click:
-        action.kind = engine::UiAction::Kind::Click;
-        action.target = event.path;
-        break;
-      case engine::ScriptCommand::Slider:
-        action.kind = engine::UiAction::Kind::Slider;
-        action.target = event.path;
-        action.value = event.value;
-        break;
-      case engine::ScriptCommand::Text:
-        action.kind = engine::UiAction::Kind::Text;
-        action.target = event.path;
-        action.text = event.text;
-        break;
-      default:
-        action.kind = engine::UiAction::Kind::Call;
-        action.target = event.method;
-        action.text = event.argument.text;
-        break;
-    }
-    return action;
   }
 };
 

@@ -437,6 +437,19 @@ TEST_F(DragCueScenario, GesturesThatShootNothing) {
   }
 }
 
+TEST_F(DragCueScenario, AStrikerOverACoinIsNotShotWithTheCue) {
+  mainScript& g = game();
+  place(6, 0.4f, -9.5f);
+  frames(3);
+  ASSERT_FALSE(g.strikerPlaceble);
+  play(stroke(0.6f, 6, 0.0f, 4, 2));
+  frames(2);
+  EXPECT_TRUE(strikePowers().empty());
+  EXPECT_TRUE(mainScript::ballIsStanding);
+  EXPECT_TRUE(g.controlDragDone);
+  EXPECT_EQ(g.strikePowerVal, 0.0f);
+}
+
 TEST_F(PlacementPowerScenario, EachPlayersHandAndSchemeOnOneDevice) {
   startWith(mainScript::SET_POWER);
   mainScript& g = game();

@@ -228,12 +228,14 @@ void mainScript::powerMeterUpdateDragCue() {
   }
 
   // The stroke's length decides how much of the peak is kept: a second or more halves it.
+  // A striker put down over a coin is not shot, as the meter's controls are out of reach
+  // then too.
   const auto fire = [this, &e] {
     const float t = engine::clamp(e.clock().timeSinceLevelLoad() - controlDragShotStartTime,
                                   0.0f, 1.0f);
     const float power = strikePowerVal / (1.0f + t);
     strikePowerVal = power;
-    hitTheBall(power);
+    if (strikerPlaceble) hitTheBall(power);
   };
 
   if (input.pointerUpThisFrame()) {
