@@ -14,8 +14,10 @@
 #include "engine/ui/text.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "game/main_script.h"
 #include "game/match/coins_coming_anim.h"
+#include "game/shot/ui_animator_power_meter.h"
 #include "game/ui/blinking_text.h"
 #include "game/ui/message_box_script.h"
 #include "game/ui/notification_script.h"
@@ -84,6 +86,10 @@ void attachUi(engine::Engine& engine, const CanvasLayout& layout, game::mainScri
     // Woken now, while the banner still stands at its designed place.
     layout.notification->addComponent<game::notificationScript>().wake();
   }
+  // Woken now, while the meter still stands at its designed place.
+  if (engine::GameObject* meters = engine.scene().find("Canvas/InGame/PowerMeters")) {
+    meters->addComponent<game::uiAnimatorPowerMeter>().wake();
+  }
   if (layout.bottomBlinkingText != nullptr) {
     if (layout.bottomBlinkingText->getComponent<engine::CanvasGroup>() == nullptr) {
       layout.bottomBlinkingText->addComponent<engine::CanvasGroup>();
@@ -128,6 +134,9 @@ void bindScreenReferences(const engine::Scene& scene, game::mainScript& c) {
     c.strikerEnterNameMeshesArray[std::size_t(k)] = scene.find(enterName + skin);
     c.strikerEnterNameSoloMeshesArray[std::size_t(k)] = scene.find(solo + "Group/" + skin);
   }
+  c.powerMeterPowerFlickObj = scene.find("Canvas/InGame/PowerMeters/Parent/PowerFlick");
+  c.powerFlickSliderObj =
+      componentAt<engine::Slider>(scene, "Canvas/InGame/PowerMeters/Parent/PowerFlick/Slider");
   c.selectAvatarTitleText = componentAt<engine::Text>(scene, "Canvas/SelectAvatar/BG/Title");
   for (int k = 0; k < 3; ++k) {
     c.SelectAvatars[std::size_t(k)] = componentAt<engine::Image>(

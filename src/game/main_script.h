@@ -381,6 +381,11 @@ class mainScript final : public engine::Behaviour {
   Vector2 controlDragTapStartPos{0.0f};
   bool controlDragDone = true;
   float controlDragShotStartTime = 0.0f;
+  // The POWER FLICK group and its slider, handed over by the scene.
+  GameObject* powerMeterPowerFlickObj = nullptr;
+  engine::Slider* powerFlickSliderObj = nullptr;
+  // The percentage the readout shows now, so its text is set only when it changes.
+  int powerValShownPercent = -1;
 
   // The strike.
   float velocityOnHit = 0.0f;
@@ -551,6 +556,24 @@ class mainScript final : public engine::Behaviour {
   void switchControls();
   // Slides the power meter in (true) or out (false).
   void showPowerMeter(bool val);
+  // The power controls' public operations, added to the engine's table by
+  // registerOperations.
+  void registerPowerControlOperations();
+  void setInitialStrikePower();
+  void showPowerValDisplay(bool val);
+  // SET POWER: the slider's value, its press and release, the strike button.
+  void setStrikePowerVal_SetPower(float val);
+  void setPowerOnPointerDown();
+  void setPowerOnPointerUp();
+  void setPowerOnStrikeBtn();
+  // POWER FLICK: the slider's value, its press and release; a press lost without a release
+  // (the system took the touch) ends the gesture without a shot.
+  void setStrikePowerVal_PowerFlick(float val);
+  void powerFlickOnPointerDown();
+  void powerFlickOnPointerUp();
+  void powerFlickOnPointerLost();
+  // Closes an open drag on the cue without a shot: power and pull back to 0.
+  void cancelDragCueGesture();
   // Puts the cue rig in its aiming pose (true) or its rest pose (false).
   void toggleSelectedCue(bool val);
   // Points the aim and the camera up the board for the player to move.
@@ -572,6 +595,8 @@ class mainScript final : public engine::Behaviour {
   void strikerDragStage();
   // Match frame: pulsing the placement-error marker.
   void golaErrorPulseStage();
+  // Pins the striker to the baseline of the player to move, within 8.4 of the centre line.
+  void limitBallInHand();
   // Ends placement and arms the shot controls.
   void onClickPlaceCueOkBtn();
   // Pushes a piece returned to the board clear of the pieces it overlaps.

@@ -1,5 +1,7 @@
 #include "engine/input/input_script_player.h"
 
+#include "engine/app/engine.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -103,6 +105,37 @@ TEST(InputScriptPlayer, AppEventsCarryTheirFields) {
   EXPECT_EQ(linesOf(player.appEvents(0)), (std::vector<int>{2, 3}));
   EXPECT_TRUE(player.appEvents(-1).empty());
   EXPECT_TRUE(player.appEvents(1000).empty());
+}
+
+TEST(InputScriptPlayer, AppEventsBecomeTheActionsTheEngineRuns) {
+  const InputScript script = parseOrFail(
+      "0 click Canvas/Play\n"
+      "0 text Canvas/Name Bo Po\n"
+      "0 slider Canvas/Power 0.25\n"
+      "0 call setGameMode 2\n"
+      "0 call startNewGame\n");
+  struct Expected {
+    UiAction::Kind kind;
+    std::string_view target;
+    std::string_view text;
+    float value;
+  };
+  const Expected expected[] = {
+      {UiAction::Kind::Click, "Canvas/Play", "", 0.0f},
+      {UiAction::Kind::Text, "Canvas/Name", "Bo Po", 0.0f},
+      {UiAction::Kind::Slider, "Canvas/Power", "", 0.25f},
+      {UiAction::Kind::Call, "setGameMode", "2", 0.0f},
+      {UiAction::Kind::Call, "startNewGame", "", 0.0f},
+  };
+  ASSERT_EQ(script.events().size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    const UiAction action = uiActionOf(script.events()[i]);
+    EXPECT_EQ(action.kind, expected[i].kind);
+    EXPECT_EQ(action.target, expected[i].target);
+    EXPECT_EQ(action.text, expected[i].text);
+    EXPECT_EQ(action.value, expected[i].value);
+  }
 }
 
 TEST(InputScriptPlayer, OutlivesItsScriptAndHandlesAnEmptyOne) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,67 @@ TEST(UiSlider, SetValueAndScriptedSet) {
   // A slider that is not interactable ignores the pointer too.
   ui.tap(SliderUi::at(1.0f));
   EXPECT_EQ(ui.slider.value(), -4.0f);
+}
+
+// The press and release of a slider, in one log with its changes of value, as its owner
+// sees them: every press reported gets exactly one end, a lost press ends unreleased.
+TEST(UiSlider, PressAndReleaseAreReportedAroundTheChanges) {
+  struct Step {
+    enum { Press, Move, Release, PressAndRelease, Lose, Hide, ClickButton, ScriptedSet } what;
+    float at = 0.0f;  // fraction along the slider, or the scripted value
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"a drag",
+       {{Step::Press, 0.2f}, {Step::Move, 0.5f}, {Step::Move, 0.5f}, {Step::Release, 0.6f}},
+       {"down", "value 2", "value 5", "value 6", "up released"}},
+      {"a tap within one frame", {{Step::PressAndRelease, 0.3f}}, {"down", "value 3", "up released"}},
+      {"a release where the press was", {{Step::Press, 0.4f}, {Step::Release, 0.4f}},
+       {"down", "value 4", "up released"}},
+      {"a lost touch", {{Step::Press, 0.4f}, {Step::Move, 0.7f}, {Step::Lose}},
+       {"down", "value 4", "value 7", "up lost"}},
+      {"a scripted click before the release", {{Step::Press, 0.1f}, {Step::ClickButton}},
+       {"down", "value 1", "up lost", "click"}},
+      {"hidden while held",
+       {{Step::Press, 0.5f}, {Step::Hide}, {Step::Move, 0.9f}, {Step::Release, 0.9f}},
+       {"down", "value 5", "up lost"}},
+      {"a scripted set is no press", {{Step::ScriptedSet, 8.0f}}, {"value 8"}},
+      {"a press off the slider", {{Step::PressAndRelease, 1.6f}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SliderUi ui;
+    std::vector<std::string> log;
+    ui.slider.onValueChanged = [&log](float v) {
+      log.push_back("value " + std::to_string(int(std::lround(v))));
+    };
+    ui.slider.onPointerDown = [&log] { log.push_back("down"); };
+    ui.slider.onPointerUp = [&log](bool released) {
+      log.push_back(released ? "up released" : "up lost");
+    };
+    Button& button = ui::makeButton(ui.root, "Other", Anchors::pinned(ui::point::top, {100, 50}),
+                                    "B", Color::white(), [&log] { log.push_back("click"); });
+    for (const Step& step : c.steps) {
+      const Vector2 p = step.at > 1.5f ? Vector2(100, 100) : SliderUi::at(step.at);
+      switch (step.what) {
+        case Step::Press: ui.press(p); break;
+        case Step::Move: ui.move(p); break;
+        case Step::Release: ui.release(p); break;
+        case Step::PressAndRelease: ui.events.process({false, true, true, p}); break;
+        case Step::Lose: ui.events.process({false, false, false, SliderUi::at(0.9f)}); break;
+        case Step::Hide: ui.slider.gameObject().setActive(false); break;
+        case Step::ClickButton: EXPECT_TRUE(ui.events.click(button.gameObject())); break;
+        case Step::ScriptedSet:
+          EXPECT_TRUE(ui.events.setSlider(ui.slider.gameObject(), step.at));
+          break;
+      }
+    }
+    EXPECT_EQ(log, c.log);
+  }
 }
 
 TEST(UiToggle, ClickFlipsAndShowsTheCheckmark) {

@@ -13,6 +13,7 @@
 #include "game/game_test_context.h"
 #include "game/levels/challenge_arrays.h"
 #include "game/main_script.h"
+#include "game/shot/ui_animator_power_meter.h"
 #include "real_game_test.h"
 
 namespace {
@@ -378,7 +379,7 @@ TEST_F(MatchEnd, TheNextSoloRackKeepsTheRunAndResetsTheCounts) {
   }
   EXPECT_TRUE(scheduler().isInvoking("coinsComingStartAnimInvoke"));
   EXPECT_TRUE(g.rackRotateTouchTriggerObj->activeSelf());
-  EXPECT_TRUE(g.powerMetersParentRectTrans->gameObject().activeSelf());
+  EXPECT_TRUE(game::uiAnimatorPowerMeter::meterShown());
 }
 
 TEST_F(MatchEnd, ANewRackDuringTheComputersTurnLeavesTheShotControlsAlone) {
@@ -387,7 +388,7 @@ TEST_F(MatchEnd, ANewRackDuringTheComputersTurnLeavesTheShotControlsAlone) {
   g.aiPlaying = true;
   g.showPowerMeter(false);
   g.replaceAllBalls();
-  EXPECT_FALSE(g.powerMetersParentRectTrans->gameObject().activeSelf());
+  EXPECT_FALSE(game::uiAnimatorPowerMeter::meterShown());
   for (const engine::GameObject* piece : g.ballsArray) EXPECT_TRUE(piece->activeSelf());
 }
 

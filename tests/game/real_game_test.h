@@ -18,7 +18,7 @@ class RealGameTest : public ::testing::Test {
 
   void SetUp() override {
     game::mainScript::resetProcessWideState();
-    engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{});
+    engine_ = std::make_unique<engine::Engine>(settings_);
     content_.build(*engine_);
     frames(40);
   }
@@ -31,6 +31,9 @@ class RealGameTest : public ::testing::Test {
   }
   game::mainScript& game() { return *game::mainScript::instance; }
 
+  // The engine's settings; a derived fixture may change them (the screen size) before
+  // SetUp runs.
+  engine::EngineSettings settings_{};
   // Declared before the engine: the scene points into it until the engine is gone.
   content::GameContent content_;
   std::unique_ptr<engine::Engine> engine_;

@@ -2,7 +2,7 @@
 // test, the striker struck at a chosen aim, and the outcome read when everything rests.
 
 #include "engine/physics/collider.h"
-#include "engine/ui/rect_transform.h"
+#include "game/shot/ui_animator_power_meter.h"
 #include "scenario/board_play_fixture.h"
 
 #include <gtest/gtest.h>
@@ -202,7 +202,7 @@ TEST_F(ClassicRules, TheNinthCoinEndsTheMatch) {
     EXPECT_EQ(notifications().back(), "Game Completed");
     EXPECT_TRUE(g.scheduleGameCompleteAfterNotif);
     // Nothing is armed for another shot while the banner shows.
-    EXPECT_FALSE(g.powerMetersParentRectTrans->gameObject().activeSelf());
+    EXPECT_FALSE(game::uiAnimatorPowerMeter::meterShown());
     // The match ends when the banner has gone.
     frames(5 * 60);
     EXPECT_TRUE(g.bGameOver);

@@ -72,8 +72,8 @@ void makePowerMeters(BuildContext& context, GameObject& hud) {
           .gameObject();
   GameObject& parent = engine::ui::makeRect(meters, "Parent", Anchors::fill()).gameObject();
 
-  // Under the set-power group, which covers it whenever that scheme is in use.
-  // Opaque, so that one group hides the other completely.
+  // The game shows one group at a time, by the scheme of the player to move (neither for
+  // the cue drag). Opaque, so that the two never show through each other.
   const Color meter = palette::slate.withAlpha(1.0f);
   engine::Image& flick = makeSlate(parent, "PowerFlick", Anchors::fill(), meter, 18.0f);
   makeLabel(flick.gameObject(), "Caption", fromTop({100.0f, 26.0f}, 10.0f), "FLICK", kTextSmall,
@@ -82,6 +82,8 @@ void makePowerMeters(BuildContext& context, GameObject& hud) {
   engine::Slider& flickSlider = makeVerticalSlider(
       flick.gameObject(), Anchors::fill(33.0f, 26.0f, 33.0f, 52.0f), kTrackWidth, 0.0f, true);
   bindValue(flickSlider, context.engine, "setStrikePowerVal_PowerFlick");
+  bindPointer(flickSlider, context.engine, "powerFlickOnPointerDown", "powerFlickOnPointerUp",
+              "powerFlickOnPointerLost");
 
   engine::Image& setPower = makeSlate(parent, "SetPower", Anchors::fill(), meter, 18.0f);
   makeLabel(setPower.gameObject(), "Caption", fromTop({100.0f, 26.0f}, 10.0f), "POWER", kTextSmall,
@@ -90,6 +92,7 @@ void makePowerMeters(BuildContext& context, GameObject& hud) {
   engine::Slider& power = makeVerticalSlider(
       setPower.gameObject(), Anchors::fill(33.0f, 100.0f, 33.0f, 52.0f), kTrackWidth, 0.55f, false);
   bindValue(power, context.engine, "setStrikePowerVal_SetPower");
+  bindPointer(power, context.engine, "setPowerOnPointerDown", "setPowerOnPointerUp");
   engine::Button& strike =
       makeMenuButton(setPower.gameObject(), "StrikeBtn",
                      Anchors::pinned(point::bottom, {94.0f, 66.0f}, {0.0f, 10.0f}), "STRIKE",

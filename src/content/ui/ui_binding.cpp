@@ -72,6 +72,24 @@ BoundOperations& bindValue(engine::Slider& slider, engine::Engine& engine, std::
   return bound;
 }
 
+BoundPointerOperations& bindPointer(engine::Slider& slider, engine::Engine& engine,
+                                    std::string down, std::string up, std::string lost) {
+  engine::GameObject& object = slider.gameObject();
+  BoundPointerOperations* bound = object.getComponent<BoundPointerOperations>();
+  if (bound == nullptr) bound = &object.addComponent<BoundPointerOperations>();
+  bound->down = std::move(down);
+  bound->up = std::move(up);
+  bound->lost = std::move(lost);
+  slider.onPointerDown = [&engine, bound] {
+    if (!bound->down.empty()) runOperation(engine, bound->down);
+  };
+  slider.onPointerUp = [&engine, bound](bool released) {
+    const std::string& name = released || bound->lost.empty() ? bound->up : bound->lost;
+    if (!name.empty()) runOperation(engine, name);
+  };
+  return *bound;
+}
+
 BoundOperations& bindValue(engine::Toggle& toggle, engine::Engine& engine, std::string name) {
   BoundOperations& bound = recordValueBinding(toggle.gameObject(), std::move(name));
   BoundOperations* list = &bound;

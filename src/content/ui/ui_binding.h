@@ -51,6 +51,18 @@ BoundOperations& bindValue(engine::Slider& slider, engine::Engine& engine, std::
 // Each change of the toggle calls the operation with 1 (on) or 0 (off).
 BoundOperations& bindValue(engine::Toggle& toggle, engine::Engine& engine, std::string name);
 
+// The operations a slider's press and the end of that press call, without arguments:
+// `down` on the press, `up` when the pointer is lifted, `lost` when the press ends without
+// a release (a lost touch); an empty `lost` runs `up` then too.
+class BoundPointerOperations : public engine::Component {
+ public:
+  std::string down;
+  std::string up;
+  std::string lost;
+};
+BoundPointerOperations& bindPointer(engine::Slider& slider, engine::Engine& engine,
+                                    std::string down, std::string up, std::string lost = {});
+
 // The text a float argument is passed as: the shortest form that reads back the same.
 [[nodiscard]] std::string floatArgument(float value);
 

@@ -33,6 +33,7 @@ namespace engine {
 
 class Canvas;
 class Camera;
+struct ScriptEvent;
 struct UiDrawList;
 
 struct EngineSettings {
@@ -54,6 +55,10 @@ struct UiAction {
   std::string_view text;    // typed text, or the Call argument
   float value = 0.0f;       // slider value
 };
+
+// The action of a click, text, slider or call line of an input script (the lines
+// InputScriptPlayer hands the app). Its views point into the event, which must outlive it.
+[[nodiscard]] UiAction uiActionOf(const ScriptEvent& event);
 
 class Engine {
  public:

@@ -147,6 +147,7 @@ void EventSystem::beginPress(Selectable* target, ScrollRect* scroll, bool overUi
   target->pressed_ = true;
   if (target->kind() == SelectableKind::Slider) {
     auto& slider = static_cast<Slider&>(*target);
+    queue(EventKind::SliderPressed, slider);
     moveSlider(slider, slider.valueAtScreenPoint(position));
   }
 }
@@ -181,11 +182,15 @@ void EventSystem::endPress(const Selectable* releasedOver, Vector2 position, boo
   press_ = {};
   if (target == nullptr) return;
   target->pressed_ = false;
-  if (!released || !respondsNow(*target)) return;
+  const bool answers = released && respondsNow(*target);
   if (target->kind() == SelectableKind::Slider) {
     auto& slider = static_cast<Slider&>(*target);
-    moveSlider(slider, slider.valueAtScreenPoint(position));
-  } else if (releasedOver == target) {
+    if (answers) moveSlider(slider, slider.valueAtScreenPoint(position));
+    queue(EventKind::SliderReleased, slider, answers);
+    return;
+  }
+  if (!answers) return;
+  if (releasedOver == target) {
     activate(*target);
   }
 }
@@ -271,11 +276,17 @@ void EventSystem::deliver() {
       case EventKind::ToggleChanged:
         detail::invokeReplaceable(static_cast<Toggle&>(*e.target).onValueChanged, e.on);
         break;
+      case EventKind::SliderPressed:
+        detail::invokeReplaceable(static_cast<Slider&>(*e.target).onPointerDown);
+        break;
       case EventKind::SliderChanged: {
         auto& slider = static_cast<Slider&>(*e.target);
         detail::invokeReplaceable(slider.onValueChanged, slider.value());
         break;
       }
+      case EventKind::SliderReleased:
+        detail::invokeReplaceable(static_cast<Slider&>(*e.target).onPointerUp, e.on);
+        break;
       case EventKind::FieldChanged: {
         auto& field = static_cast<InputField&>(*e.target);
         detail::invokeReplaceable(field.onValueChanged, field.text());

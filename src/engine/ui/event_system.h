@@ -11,8 +11,9 @@
 //      pointer is released over the same element it pressed);
 //   4. the text pass for the focused field: backspaces, then typed text, then enter;
 //   5. the events, in the order they arose: clicks (Button::onClick), toggle changes,
-//      slider changes (at most one per slider per frame, with the value at delivery),
-//      field changes (one per frame), ended edits.
+//      slider presses (Slider::onPointerDown), slider changes (at most one per slider per
+//      frame, with the value at delivery), slider releases (Slider::onPointerUp), field
+//      changes (one per frame), ended edits.
 // Elements respond only while active in the hierarchy, enabled and interactable (their
 // own flag and every canvas group above). A click whose button an earlier handler of the
 // same frame deactivated is dropped. A handler may replace any callback, its own too.
@@ -98,7 +99,15 @@ class EventSystem {
   float dragThreshold = 10.0f;
 
  private:
-  enum class EventKind { Click, ToggleChanged, SliderChanged, FieldChanged, EditEnded };
+  enum class EventKind {
+    Click,
+    ToggleChanged,
+    SliderPressed,
+    SliderChanged,
+    SliderReleased,
+    FieldChanged,
+    EditEnded
+  };
   struct PendingEvent {
     EventKind kind;
     Component* target;

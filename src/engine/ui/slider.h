@@ -45,6 +45,15 @@ class Slider : public Selectable {
   // A drag's changes are reported from EventSystem::process() after the pointer pass,
   // at most once per frame.
   std::function<void(float)> onValueChanged;
+  // A press of the pointer on the slider began: reported before the change of value the
+  // press itself makes. Scripted sets (EventSystem::setSlider) are no press.
+  std::function<void()> onPointerDown;
+  // The press that began on the slider is over, reported after the last change of value
+  // it made. `released` is true when the pointer was lifted, false when the press was
+  // lost without a release: a cancelled touch, a new press or a scripted click before the
+  // release, or the slider no longer answering the pointer (hidden, turned off). Every
+  // reported press gets exactly one of these, even when the slider has gone inactive.
+  std::function<void(bool released)> onPointerUp;
 
  protected:
   void refreshVisuals(bool interactableNow) override;

@@ -78,6 +78,7 @@ void mainScript::registerOperations() {
   commands.addInt("startChallengeLevel", [this](int val) { startChallengeLevel(val); });
   commands.add("onClickPlaceCueOkBtn", [this] { onClickPlaceCueOkBtn(); });
   commands.addFloat("hitTheBall", [this](float power) { hitTheBall(power); });
+  registerPowerControlOperations();
 
   // Methods run by name after a delay: the announcement, the banner's timeout, the resume
   // after the pause menu has gone, and the answers of the message box.
