@@ -21,6 +21,7 @@
 #include "game/game_types.h"
 
 namespace engine {
+enum class RigidbodyConstraints : std::uint32_t;
 class AudioClip;
 class AudioSource;
 class Button;
@@ -399,6 +400,9 @@ class mainScript final : public engine::Behaviour {
   Vector3 cueBallReboundVector{0.0f};
   const std::array<int, 4> breakForce8BallArray{9, 12, 14, 15};
   const std::array<int, 4>* breakForceArray = nullptr;
+  // The striker held still by the opening break, and the constraints it had before.
+  bool strikerHeld = false;
+  engine::RigidbodyConstraints strikerHeldConstraints{};
   Vector3 cueSetPosAnimVel{0.0f};
   Vector3 cueSetPosRotAnimVel{0.0f};
   GameObject* cueParentObjTransform = nullptr;

@@ -88,6 +88,9 @@ void mainScript::startGame() {
   const Vector3 strikerStart = CUEBALL_START_POS + Vector3(4.5f, 0.0f, 0.0f);
   if (cueBallObj != nullptr) cueBallObj->setPosition(strikerStart);
   if (cueBallRigidbody != nullptr) {
+    // A break interrupted by the restart left the striker held.
+    if (strikerHeld) cueBallRigidbody->setConstraints(strikerHeldConstraints);
+    strikerHeld = false;
     cueBallRigidbody->setVelocity(Vector3(0.0f));
     cueBallRigidbody->setAngularVelocity(Vector3(0.0f));
     cueBallRigidbody->setFreezePositionY(true);

@@ -165,7 +165,13 @@ void mainScript::scriptedFirstContact() {
     if (engine::Rigidbody* queen = ballsRigidbodyArray[TOTAL_BALLS_COUNT - 1]) {
       queen->setVelocity(Vector3(-1.0f, 0.0f, 0.0f) * (velocityOnHit * kBreakShare));
     }
-    cueBallRigidbody->setKinematic(true);
+    // The striker is held still while the pack takes the blow. Freezing every axis holds
+    // it as firmly as a kinematic body would, without taking it out of the world and
+    // putting it back in the middle of the shot.
+    strikerHeldConstraints = cueBallRigidbody->constraints();
+    cueBallRigidbody->setVelocity(Vector3(0.0f));
+    cueBallRigidbody->setConstraints(engine::RigidbodyConstraints::FreezeAll);
+    strikerHeld = true;
     eng().scheduler().invoke("setCueBallNonKinematicInvoke", 0.001f);
   }
 
@@ -179,6 +185,8 @@ void mainScript::scriptedFirstContact() {
 
 void mainScript::setCueBallNonKinematicInvoke() {
   if (cueBallRigidbody == nullptr) return;
+  if (strikerHeld) cueBallRigidbody->setConstraints(strikerHeldConstraints);
+  strikerHeld = false;
   cueBallRigidbody->setKinematic(false);
   cueBallRigidbody->setVelocity(cueBallReboundVector * (velocityOnHit / 5.0f));
 }
