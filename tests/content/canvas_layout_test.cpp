@@ -48,6 +48,8 @@ const std::vector<std::pair<std::string, std::string>> kNeverTogether = {
     {"Canvas/MessageBox/BG/Btns/OkGroup", "Canvas/MessageBox/BG/Btns/CancelGroup"},
     {"Canvas/MessageBox/BG/Btns/OkGroup", "Canvas/MessageBox/BG/Btns/YesGroup"},
     {"Canvas/GameOverSolo/PlayAgainBtn", "Canvas/GameOverSolo/NextLevelBtn"},
+    // The game hides the per-player controls button at start and never shows it again.
+    {"Canvas/EnterName/BG/Group/ControlsBtn", "Canvas/EnterName/BG/Group/CueBtn"},
 };
 
 bool under(const std::string& path, const std::string& prefix) {
