@@ -294,6 +294,9 @@ class mainScript final : public engine::Behaviour {
   // (the scene's way of duplicating its own objects); set by the content before start.
   std::function<GameObject&(const GameObject& levelButton, int index)> copyLevelButton;
   GameObject* indivisualControlBtnObj = nullptr;
+  // The three scheme cards of "SelectControl" and the marker under the one chosen.
+  std::array<GameObject*, 3> selControlBtnObjs{};
+  GameObject* selControlSelectedObj = nullptr;
   bool cameFromEnterNameToSettings = false;
 
   // Result screens.
@@ -665,7 +668,8 @@ class mainScript final : public engine::Behaviour {
   void onPowderAmountSliderValueChange(float val);
   // The captions of the settings that show as words (guide, schemes, hands).
   void showSettingsCaptions();
-  // What a screen shows is filled in as its panel comes up (the statistics).
+  // What a screen shows is filled in as its panel comes up: the statistics, the scheme in
+  // use on the scheme choice.
   void onScreenShown(std::string_view screen);
   // Shows rules page val and moves the tab marker under its tab.
   void switchRulesGroup(int val);

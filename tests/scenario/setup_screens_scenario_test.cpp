@@ -378,6 +378,9 @@ TEST_F(SetupScreens, TheControlSchemeScreenStoresTheChoiceAndHelpClosesOnATap) {
   ScriptedGame again(dataDir_);
   EXPECT_TRUE(again.game().userSelControlDone);
   EXPECT_EQ(again.game().controlMode[0], mainScript::DRAG_CUE);
+  // Shown again, the screen marks the scheme in use.
+  ASSERT_EQ(again.play("0 call switchScreen SelectControl\n"), "");
+  EXPECT_NE(again.engine().scene().find("Canvas/SelectControl/BG/SchemeBtn2/Selected"), nullptr);
 }
 
 TEST_F(SetupScreens, AFingerOnTheScreenPlaysThroughTheMenusLikeTheMouse) {

@@ -62,8 +62,10 @@ void buildSelectStriker(BuildContext& context, GameObject& canvas) {
     engine::Button& pick = face.gameObject().addComponent<engine::Button>();
     pick.targetGraphic = &face;
     bindWithClick(pick, context.engine, {{"onStrikerSelected", std::to_string(k)}});
-    engine::Image& skin = makeSlate(face.gameObject(), "mesh", fromTop({120.0f, 120.0f}, 22.0f),
-                                    Color::white(), 60.0f);
+    // The game spins the selected skin about its centre, so the centre is its pivot.
+    Anchors spot = fromTop({120.0f, 120.0f}, 22.0f + 60.0f);
+    spot.pivot = point::centre;
+    engine::Image& skin = makeSlate(face.gameObject(), "mesh", spot, Color::white(), 60.0f);
     skin.sprite = context.art.strikers[std::size_t(k)];
     skin.raycastTarget = false;
     makeLabel(face.gameObject(), "Name", fromTop({150.0f, 52.0f}, 152.0f), strikerSkinName(k),

@@ -158,6 +158,15 @@ void mainScript::switchRulesGroup(int val) {
 }
 
 void mainScript::onScreenShown(std::string_view screen) {
+  if (screen == "SelectControl") {
+    // The marker starts on the scheme in use.
+    const int scheme = controlMode[currentTurn];
+    if (selControlSelectedObj != nullptr && scheme >= SET_POWER && scheme <= DRAG_CUE &&
+        selControlBtnObjs[scheme] != nullptr) {
+      selControlSelectedObj->setParent(selControlBtnObjs[scheme], false);
+    }
+    return;
+  }
   if (screen != "Stats") return;
   const std::string values[] = {
       std::to_string(totalGamesPlayed),    std::to_string(totalGamesWonSinglePlayer),

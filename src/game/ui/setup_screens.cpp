@@ -102,6 +102,12 @@ void mainScript::findUIObjectsAndComponents() {
     rulesTabBtnsTransArray[i] = find("Canvas/Rules/BG/TabGroup/TabBtn" + std::to_string(i));
   }
   enterNameSkillGroup = find("Canvas/EnterName/BG/Group/ForSinglePlayer");
+  for (int k = 0; k < int(selControlBtnObjs.size()); ++k) {
+    selControlBtnObjs[k] = find("Canvas/SelectControl/BG/SchemeBtn" + std::to_string(k));
+    if (selControlSelectedObj == nullptr && selControlBtnObjs[k] != nullptr) {
+      selControlSelectedObj = selControlBtnObjs[k]->child("Selected");
+    }
+  }
   selectStrikerSelectedObjTrans = find("Canvas/SelectStriker/Strikers/0/Selected");
   for (int k = 0; k < int(selectStrikerBtnObjsTrans.size()); ++k) {
     const std::string button = "Canvas/SelectStriker/Strikers/" + std::to_string(k);
