@@ -29,32 +29,6 @@ std::uint64_t seedFromClock() {
       std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-engine::UiAction toAction(const engine::ScriptEvent& event) {
-  engine::UiAction action;
-  switch (event.command) {
-    case engine::ScriptCommand::Click:
-      action.kind = engine::UiAction::Kind::Click;
-      action.target = event.path;
-      break;
-    case engine::ScriptCommand::Text:
-      action.kind = engine::UiAction::Kind::Text;
-      action.target = event.path;
-      action.text = event.text;
-      break;
-    case engine::ScriptCommand::Slider:
-      action.kind = engine::UiAction::Kind::Slider;
-      action.target = event.path;
-      action.value = event.value;
-      break;
-    default:
-      action.kind = engine::UiAction::Kind::Call;
-      action.target = event.method;
-      action.text = event.argument.text;
-      break;
-  }
-  return action;
-}
-
 bool writeText(const std::string& path, const std::string& text) {
   if (path == "-") {
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -183,7 +157,7 @@ int run(int argc, const char* const* argv) {
     actions.clear();
     for (const engine::ScriptEvent& event :
          player.playFrame(frame, eng.input(), float(eng.screenHeight()))) {
-      actions.push_back(toAction(event));
+      actions.push_back(engine::toUiAction(event));
     }
     const std::string problem = eng.runFrame(actions);
     if (!problem.empty()) say("frame " + std::to_string(frame) + ": " + problem);

@@ -80,7 +80,7 @@ class ScriptedGame {
       actions.clear();
       for (const engine::ScriptEvent& event :
            player.playFrame(frame, engine_->input(), float(engine_->screenHeight()))) {
-        actions.push_back(toAction(event));
+        actions.push_back(engine::toUiAction(event));
       }
       problems += engine_->runFrame(actions);
     }
@@ -102,32 +102,6 @@ class ScriptedGame {
   }
 
  private:
-  static engine::UiAction toAction(const engine::ScriptEvent& event) {
-    engine::UiAction action;
-    switch (event.command) {
-      case engine::ScriptCommand::Click:
-        action.kind = engine::UiAction::Kind::Click;
-        action.target = event.path;
-        break;
-      case engine::ScriptCommand::Text:
-        action.kind = engine::UiAction::Kind::Text;
-        action.target = event.path;
-        action.text = event.text;
-        break;
-      case engine::ScriptCommand::Slider:
-        action.kind = engine::UiAction::Kind::Slider;
-        action.target = event.path;
-        action.value = event.value;
-        break;
-      default:
-        action.kind = engine::UiAction::Kind::Call;
-        action.target = event.method;
-        action.text = event.argument.text;
-        break;
-    }
-    return action;
-  }
-
   // Declared before the engine: the scene points into it until the engine is gone.
   content::GameContent content_;
   std::unique_ptr<engine::Engine> engine_;

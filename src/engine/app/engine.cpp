@@ -1,9 +1,36 @@
 #include "engine/app/engine.h"
 
+#include "engine/input/input_script.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_draw_list.h"
 
 namespace engine {
+
+UiAction toUiAction(const ScriptEvent& event) {
+  UiAction action;
+  switch (event.command) {
+    case ScriptCommand::Click:
+      action.kind = UiAction::Kind::Click;
+      action.target = event.path;
+      break;
+    case ScriptCommand::Text:
+      action.kind = UiAction::Kind::Text;
+      action.target = event.path;
+      action.text = event.text;
+      break;
+    case ScriptCommand::Slider:
+      action.kind = UiAction::Kind::Slider;
+      action.target = event.path;
+      action.value = event.value;
+      break;
+    default:
+      action.kind = UiAction::Kind::Call;
+      action.target = event.method;
+      action.text = event.argument.text;
+      break;
+  }
+  return action;
+}
 
 namespace {
 

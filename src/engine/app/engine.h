@@ -55,6 +55,12 @@ struct UiAction {
   float value = 0.0f;       // slider value
 };
 
+struct ScriptEvent;
+
+// The action a click, text, slider or call line of an input script asks for (any other
+// line counts as a call). It points into event, which must outlive it.
+[[nodiscard]] UiAction toUiAction(const ScriptEvent& event);
+
 class Engine {
  public:
   explicit Engine(const EngineSettings& settings);
