@@ -297,6 +297,8 @@ class mainScript final : public engine::Behaviour {
   // The three scheme cards of "SelectControl" and the marker under the one chosen.
   std::array<GameObject*, 3> selControlBtnObjs{};
   GameObject* selControlSelectedObj = nullptr;
+  // Whose cue each design of "SelectCue" is.
+  std::array<engine::Text*, totalCueCount> selectCueOwnerTexts{};
   bool cameFromEnterNameToSettings = false;
 
   // Result screens.
@@ -669,7 +671,7 @@ class mainScript final : public engine::Behaviour {
   // The captions of the settings that show as words (guide, schemes, hands).
   void showSettingsCaptions();
   // What a screen shows is filled in as its panel comes up: the statistics, the scheme in
-  // use on the scheme choice.
+  // use on the scheme choice, whose cue is whose.
   void onScreenShown(std::string_view screen);
   // Shows rules page val and moves the tab marker under its tab.
   void switchRulesGroup(int val);

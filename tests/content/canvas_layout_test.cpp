@@ -246,6 +246,8 @@ const GameText kLongestTexts[] = {
     {"Canvas/GameOverSolo/Bg/Group/ScoreText", "LEVEL COMPLETED"},
     {"Canvas/GameOverSolo/Bg/Group/BestScoreText", "<color=#ff9900>NEW</color> BEST SCORE: 99999"},
     {"Canvas/Stats/BG/Group/TimePlayed/Value", "999h 59m 59s"},
+    {"Canvas/SelectCue/BG/Cues/2/Owner", "YOU & COMPUTER"},
+    {"Canvas/SelectCue/BG/Cues/2/Name", "Candy Stripes"},
     {"Canvas/Stats/BG/Group/CoinsPocketed/Value", "9999999"},
 };
 

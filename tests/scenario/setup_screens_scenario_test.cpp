@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -196,6 +197,30 @@ TEST_F(SetupScreens, ADefaultNameFollowsThePictureAndATypedNameStays) {
   }
 }
 
+TEST_F(SetupScreens, NamesAndPicturesChosenWithoutAMatchAreThereAfterARestart) {
+  int picture = -1;
+  {
+    ScriptedGame g(dataDir_);
+    picture = 3 - mainScript::chosenAvatar[0] - mainScript::chosenAvatar[1];
+    ASSERT_EQ(g.play("0 click Canvas/MainMenu/TwoPlayersBtn\n"
+                     "60 text " + kEnterName + "NamePlayer1 Uma\n"
+                     "61 text " + kEnterName + "NamePlayer2 Zoya\n"
+                     "62 click " + kEnterName + "Avatar1\n"
+                     "122 click Canvas/SelectAvatar/BG/Avatars/" + std::to_string(picture) + "\n"
+                     "182 text " + kEnterName + "NamePlayer2 Zoe\n"
+                     "183 key back\n"),
+              "");
+    ASSERT_EQ(mainScript::curScreen, "ModeTypeSelect");
+  }
+  ScriptedGame g(dataDir_);
+  EXPECT_EQ(g.game().playerNames[0], "Uma");
+  EXPECT_EQ(g.game().playerNames[1], "Zoe");
+  EXPECT_EQ(mainScript::chosenAvatar[0], picture);
+  EXPECT_EQ(g.component<engine::InputField>(kEnterName + "NamePlayer2").text(), "Zoe");
+  EXPECT_EQ(g.component<engine::Image>(kEnterName + "Avatar1").sprite,
+            g.game().avatarTexArray[std::size_t(picture)]);
+}
+
 TEST_F(SetupScreens, TheAvatarTitleNamesThePlayerWhoChooses) {
   ScriptedGame g(dataDir_);
   ASSERT_EQ(g.play("0 click Canvas/MainMenu/TwoPlayersBtn\n60 text " + kEnterName +
@@ -273,6 +298,40 @@ TEST_F(SetupScreens, TheCueScreenOpensFromTheNameScreensAndGoesBack) {
     // The two-player screen goes back through the opponent choice.
     ASSERT_EQ(g.play(screen == kSolo ? "0 key back\n" : "0 key back\n60 key back\n"), "");
     ASSERT_EQ(mainScript::curScreen, "MainMenu");
+  }
+}
+
+TEST_F(SetupScreens, TheCueScreenSaysWhoseCueIsWhose) {
+  struct Case {
+    const char* menuButton;
+    std::array<int, 2> cues;
+    std::array<const char*, 6> owners;
+  };
+  const Case cases[] = {
+      {"PlayVsComputerBtn", {1, 4}, {"", "YOURS", "", "", "COMPUTER", ""}},
+      {"PlayVsComputerBtn", {3, 3}, {"", "", "", "YOU & COMPUTER", "", ""}},
+      {"TwoPlayersBtn", {0, 2}, {"PLAYER 1", "", "PLAYER 2", "", "", ""}},
+      {"TwoPlayersBtn", {5, 5}, {"", "", "", "", "", "PLAYERS 1 & 2"}},
+      // Alone, player 2's cue is nobody's.
+      {"PracticeBtn", {2, 0}, {"", "", "YOURS", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.menuButton) + " " + std::to_string(c.cues[0]));
+    std::filesystem::remove_all(dataDir_);
+    ScriptedGame g(dataDir_);
+    g.game().selectedCue = c.cues;
+    const std::string screen = c.menuButton == std::string("PracticeBtn") ? kSolo : kEnterName;
+    ASSERT_EQ(g.play(std::string("0 click Canvas/MainMenu/") + c.menuButton + "\n60 click " +
+                     screen + "CueBtn\n"),
+              "");
+    ASSERT_EQ(mainScript::curScreen, "SelectCue");
+    for (int k = 0; k < 6; ++k) {
+      EXPECT_EQ(g.component<engine::Text>("Canvas/SelectCue/BG/Cues/" + std::to_string(k) +
+                                          "/Owner")
+                    .text(),
+                c.owners[std::size_t(k)])
+          << k;
+    }
   }
 }
 

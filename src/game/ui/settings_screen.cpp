@@ -167,6 +167,26 @@ void mainScript::onScreenShown(std::string_view screen) {
     }
     return;
   }
+  if (screen == "SelectCue") {
+    // Alone, only player 1's cue is used; against the computer, player 2 is the computer.
+    const bool second = modeType != SOLO;
+    const bool computer = modeType == SINGLE_PLAYER;
+    for (int c = 0; c < totalCueCount; ++c) {
+      if (selectCueOwnerTexts[c] == nullptr) continue;
+      const bool first = selectedCue[0] == c;
+      const bool other = second && selectedCue[1] == c;
+      std::string_view owner;
+      if (first && other) {
+        owner = computer ? "YOU & COMPUTER" : "PLAYERS 1 & 2";
+      } else if (first) {
+        owner = second && !computer ? "PLAYER 1" : "YOURS";
+      } else if (other) {
+        owner = computer ? "COMPUTER" : "PLAYER 2";
+      }
+      selectCueOwnerTexts[c]->setText(owner);
+    }
+    return;
+  }
   if (screen != "Stats") return;
   const std::string values[] = {
       std::to_string(totalGamesPlayed),    std::to_string(totalGamesWonSinglePlayer),

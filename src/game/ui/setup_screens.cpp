@@ -102,6 +102,10 @@ void mainScript::findUIObjectsAndComponents() {
     rulesTabBtnsTransArray[i] = find("Canvas/Rules/BG/TabGroup/TabBtn" + std::to_string(i));
   }
   enterNameSkillGroup = find("Canvas/EnterName/BG/Group/ForSinglePlayer");
+  for (int c = 0; c < totalCueCount; ++c) {
+    selectCueOwnerTexts[c] = componentOf<engine::Text>(
+        find("Canvas/SelectCue/BG/Cues/" + std::to_string(c) + "/Owner"));
+  }
   for (int k = 0; k < int(selControlBtnObjs.size()); ++k) {
     selControlBtnObjs[k] = find("Canvas/SelectControl/BG/SchemeBtn" + std::to_string(k));
     if (selControlSelectedObj == nullptr && selControlBtnObjs[k] != nullptr) {
@@ -264,6 +268,8 @@ void mainScript::onAvatarSelected(int val) {
   if (onSoloScreen && enterSoloNameAvatarImg != nullptr) {
     enterSoloNameAvatarImg->sprite = avatarTexArray[val];
   }
+  // Kept at once, so a restart before the next match still finds the choice.
+  savePlayersData();
   switchScreen(solo ? "EnterNameSolo" : "EnterName");
   playButtonClickSound();
 }
