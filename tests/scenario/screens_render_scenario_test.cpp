@@ -81,8 +81,8 @@ class ScreensRender : public testing_support::OffscreenGlTest {
     readBack(shape_.width, shape_.height);
     if (const char* directory = std::getenv("CARROM_SCREEN_SHOTS")) {
       const std::string path = std::string(directory) + "/" + name + "_" +
-                               std::to_string(shape_.width) + "x" +
-                               std::to_string(shape_.height) + ".png";
+                               std::to_string(shape_.width) + "x" + std::to_string(shape_.height) +
+                               ".png";
       EXPECT_TRUE(renderer_->saveScreenshot(path).ok()) << path;
     }
   }
@@ -128,7 +128,8 @@ TEST_F(ScreensRender, TheNameScreenShowsTheTypedNameAndTheChosenPortrait) {
     ASSERT_EQ(g.play("0 click Canvas/MainMenu/TwoPlayersBtn\n"), "");
     const engine::ScreenRect field = rectOf(group + "NamePlayer2");
     ASSERT_EQ(g.play("0 click " + group + "NamePlayer2\n1 text " + group +
-                     "NamePlayer2 Christopherson\n2 click " + group + "Avatar1\n"
+                     "NamePlayer2 Christopherson\n2 click " + group +
+                     "Avatar1\n"
                      "62 click Canvas/SelectAvatar/BG/Avatars/" +
                      // the picture neither player has
                      std::to_string(3 - mainScript::chosenAvatar[0] - mainScript::chosenAvatar[1]) +
@@ -226,7 +227,8 @@ TEST_F(ScreensRender, TheSelectedStrikerSpinsInItsPlace) {
     SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
     ScriptedGame& g = start(shape);
     ASSERT_EQ(g.play("0 click Canvas/MainMenu/PracticeBtn\n60 click Canvas/EnterNameSolo/BG/"
-                     "Group/StrikerBtn\n120 click " + strikers + "6\n"),
+                     "Group/StrikerBtn\n120 click " +
+                     strikers + "6\n"),
               "");
     g.seconds(1.3f);  // well over a hundred degrees of turn
     draw("SelectStriker");

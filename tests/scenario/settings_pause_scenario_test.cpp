@@ -43,10 +43,10 @@ TEST_F(SettingsAndPause, TheSlidersSnapToTheirNeutralValues) {
     float kept;
   };
   const Case cases[] = {
-      {"SensitivitySlider", 0.95f, 1.0f},     {"SensitivitySlider", 1.05f, 1.0f},
-      {"SensitivitySlider", 1.08f, 1.08f},    {"SensitivitySlider", 0.92f, 0.92f},
-      {"SensitivitySlider", 1.3f, 1.3f},      {"SensitivitySlider", 7.0f, 1.5f},
-      {"PowderAmountSlider", 0.001f, 0.0f},   {"PowderAmountSlider", -0.0015f, 0.0f},
+      {"SensitivitySlider", 0.95f, 1.0f},         {"SensitivitySlider", 1.05f, 1.0f},
+      {"SensitivitySlider", 1.08f, 1.08f},        {"SensitivitySlider", 0.92f, 0.92f},
+      {"SensitivitySlider", 1.3f, 1.3f},          {"SensitivitySlider", 7.0f, 1.5f},
+      {"PowderAmountSlider", 0.001f, 0.0f},       {"PowderAmountSlider", -0.0015f, 0.0f},
       {"PowderAmountSlider", -0.0016f, -0.0016f}, {"PowderAmountSlider", 0.0016f, 0.0016f},
       {"PowderAmountSlider", 0.015f, 0.015f},
   };
@@ -219,7 +219,7 @@ TEST_F(SettingsAndPause, PausingFreezesTheMatchAndResumingShowsTheControlsAgain)
   EXPECT_FALSE(game.bGamePaused);
   EXPECT_EQ(g.engine().clock().timeScale(), 1.0f);
   EXPECT_TRUE(meter.activeSelf());
-  EXPECT_TRUE(game.guideFullLineTransform->activeSelf());  // the guide of TYPE 1
+  EXPECT_TRUE(game.guideFullLineTransform->activeSelf());                // the guide of TYPE 1
   EXPECT_EQ(game.cueSetPosTransform->parent(), game.cueGroupTransform);  // the cue in its aim
   EXPECT_GT(g.engine().clock().time(), pausedAt);
 }
@@ -354,9 +354,9 @@ TEST_F(SettingsAndPause, TheMenuMusicPlaysAtTheStoredVolumeAndStartsWhenTurnedUp
     EXPECT_TRUE(audio.isMusicPlaying());
     g.seconds(game::musicPlayer::kFadeInSeconds + 0.5f);
     EXPECT_NEAR(audio.musicVolume(), 0.7f, 1e-4f);
-    ASSERT_EQ(g.play("0 click Canvas/MainMenu/SettingsBtn\n60 slider " + kSettings +
-                     "MusicSlider 0\n"),
-              "");
+    ASSERT_EQ(
+        g.play("0 click Canvas/MainMenu/SettingsBtn\n60 slider " + kSettings + "MusicSlider 0\n"),
+        "");
     EXPECT_EQ(audio.musicVolume(), 0.0f);
     EXPECT_FLOAT_EQ(g.engine().store().getFloat("musicVol", -1.0f), 0.0f);
   }
@@ -364,10 +364,10 @@ TEST_F(SettingsAndPause, TheMenuMusicPlaysAtTheStoredVolumeAndStartsWhenTurnedUp
   ScriptedGame g(dataDir_);
   engine::AudioBackend& audio = g.engine().audioBackend();
   EXPECT_FALSE(audio.isMusicPlaying());
-  ASSERT_EQ(g.play("0 click Canvas/MainMenu/SettingsBtn\n60 slider " + kSettings +
-                       "MusicSlider 0.5\n",
-                   1),
-            "");
+  ASSERT_EQ(
+      g.play("0 click Canvas/MainMenu/SettingsBtn\n60 slider " + kSettings + "MusicSlider 0.5\n",
+             1),
+      "");
   EXPECT_TRUE(audio.isMusicPlaying());
   g.seconds(game::musicPlayer::kFadeInSeconds + 0.5f);
   EXPECT_NEAR(audio.musicVolume(), 0.5f, 1e-4f);

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/store/store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
-#include "engine/store/store.h"
 #include "engine/ui/text.h"
 #include "game/levels/challenge_arrays.h"
 #include "game/ui/message_box_script.h"
@@ -55,8 +55,8 @@ TEST_F(SetupScreens, EveryGameStartsFromTheMainMenu) {
        mainScript::CLASSIC, mainScript::TWO_PLAYER, "EnterName"},
       {"time trial", "0 click Canvas/MainMenu/TimeTrialBtn\n", kSolo + "PlayBtn",
        mainScript::TIME_TRIAL, mainScript::SOLO, "EnterNameSolo"},
-      {"practice", "0 click Canvas/MainMenu/PracticeBtn\n", kSolo + "PlayBtn",
-       mainScript::PRACTICE, mainScript::SOLO, "EnterNameSolo"},
+      {"practice", "0 click Canvas/MainMenu/PracticeBtn\n", kSolo + "PlayBtn", mainScript::PRACTICE,
+       mainScript::SOLO, "EnterNameSolo"},
       {"challenges", "0 click Canvas/MainMenu/ChallengesBtn\n", kLevels + "0",
        mainScript::CHALLENGES, mainScript::SOLO, "SelectChallenge"},
   };
@@ -116,8 +116,8 @@ TEST_F(SetupScreens, ABlankNameIsRefusedWithThePluralOrTheSingular) {
     std::filesystem::remove_all(dataDir_);
     ScriptedGame g(dataDir_);
     // Spaces alone are no name.
-    ASSERT_EQ(g.play(std::string("0 click Canvas/MainMenu/") + c.menuButton + "\n" +
-                     "60 text " + c.field + "    \n" + "61 click " + c.start + "\n"),
+    ASSERT_EQ(g.play(std::string("0 click Canvas/MainMenu/") + c.menuButton + "\n" + "60 text " +
+                     c.field + "    \n" + "61 click " + c.start + "\n"),
               "");
     EXPECT_EQ(mainScript::curScreen, "MessageBox");
     EXPECT_EQ(game::messageBoxScript::msgText, c.message);
@@ -152,10 +152,10 @@ TEST_F(SetupScreens, AnAvatarTheOpponentHasIsRefusedButAllowedAlone) {
   ASSERT_EQ(mainScript::curScreen, "MainMenu");
 
   // Alone, any picture may be taken, the other player's too.
-  ASSERT_EQ(g.play("0 click Canvas/MainMenu/PracticeBtn\n60 click " + kSolo +
-                   "Avatar\n120 click Canvas/SelectAvatar/BG/Avatars/" + std::to_string(theirs) +
-                   "\n"),
-            "");
+  ASSERT_EQ(
+      g.play("0 click Canvas/MainMenu/PracticeBtn\n60 click " + kSolo +
+             "Avatar\n120 click Canvas/SelectAvatar/BG/Avatars/" + std::to_string(theirs) + "\n"),
+      "");
   EXPECT_EQ(mainScript::curScreen, "EnterNameSolo");
   EXPECT_EQ(mainScript::chosenAvatar[0], theirs);
   EXPECT_EQ(g.component<engine::Image>(kSolo + "Avatar").sprite, game.avatarTexArray[theirs]);
@@ -203,11 +203,21 @@ TEST_F(SetupScreens, NamesAndPicturesChosenWithoutAMatchAreThereAfterARestart) {
     ScriptedGame g(dataDir_);
     picture = 3 - mainScript::chosenAvatar[0] - mainScript::chosenAvatar[1];
     ASSERT_EQ(g.play("0 click Canvas/MainMenu/TwoPlayersBtn\n"
-                     "60 text " + kEnterName + "NamePlayer1 Uma\n"
-                     "61 text " + kEnterName + "NamePlayer2 Zoya\n"
-                     "62 click " + kEnterName + "Avatar1\n"
-                     "122 click Canvas/SelectAvatar/BG/Avatars/" + std::to_string(picture) + "\n"
-                     "182 text " + kEnterName + "NamePlayer2 Zoe\n"
+                     "60 text " +
+                     kEnterName +
+                     "NamePlayer1 Uma\n"
+                     "61 text " +
+                     kEnterName +
+                     "NamePlayer2 Zoya\n"
+                     "62 click " +
+                     kEnterName +
+                     "Avatar1\n"
+                     "122 click Canvas/SelectAvatar/BG/Avatars/" +
+                     std::to_string(picture) +
+                     "\n"
+                     "182 text " +
+                     kEnterName +
+                     "NamePlayer2 Zoe\n"
                      "183 key back\n"),
               "");
     ASSERT_EQ(mainScript::curScreen, "ModeTypeSelect");
@@ -240,8 +250,9 @@ TEST_F(SetupScreens, TheStrengthButtonsMoveTheMarkerAndAreNotStored) {
   engine::GameObject& marker = *game.aiLevelSelectedObjTrans;
   const engine::Vector3 local = marker.localPosition();
   for (int level : {2, 0, 1}) {
-    ASSERT_EQ(g.play("0 click " + kEnterName + "ForSinglePlayer/AiBtn" + std::to_string(level) + "\n", 2),
-              "");
+    ASSERT_EQ(
+        g.play("0 click " + kEnterName + "ForSinglePlayer/AiBtn" + std::to_string(level) + "\n", 2),
+        "");
     EXPECT_EQ(game.aiDifficulty, level);
     EXPECT_EQ(marker.parent(), game.AiBtns[std::size_t(level)]);
     EXPECT_EQ(marker.localPosition(), local);
@@ -326,10 +337,10 @@ TEST_F(SetupScreens, TheCueScreenSaysWhoseCueIsWhose) {
               "");
     ASSERT_EQ(mainScript::curScreen, "SelectCue");
     for (int k = 0; k < 6; ++k) {
-      EXPECT_EQ(g.component<engine::Text>("Canvas/SelectCue/BG/Cues/" + std::to_string(k) +
-                                          "/Owner")
-                    .text(),
-                c.owners[std::size_t(k)])
+      EXPECT_EQ(
+          g.component<engine::Text>("Canvas/SelectCue/BG/Cues/" + std::to_string(k) + "/Owner")
+              .text(),
+          c.owners[std::size_t(k)])
           << k;
     }
   }
@@ -395,10 +406,9 @@ TEST_F(SetupScreens, TheLevelListScrollsToTheStoredProgress) {
     // Progress made in another run; a damaged value counts as none.
     g.engine().store().setInt("curChallengeLevel", c.stored);
     ASSERT_EQ(g.play("0 click Canvas/MainMenu/ChallengesBtn\n"), "");
-    EXPECT_FLOAT_EQ(
-        g.component<engine::RectTransform>("Canvas/SelectChallenge/BG/Viewport/Levels")
-            .anchoredPosition.x,
-        c.x);
+    EXPECT_FLOAT_EQ(g.component<engine::RectTransform>("Canvas/SelectChallenge/BG/Viewport/Levels")
+                        .anchoredPosition.x,
+                    c.x);
     const int highest = c.stored < 30 ? c.stored : 0;
     EXPECT_EQ(g.game().curChallengeLevel, highest);
     // That level's button is inside the window.

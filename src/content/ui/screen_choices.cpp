@@ -97,12 +97,12 @@ void buildSelectCue(BuildContext& context, GameObject& canvas) {
         makeSlate(card.gameObject(), "Cue", fromTop({400.0f, 22.0f}, 20.0f), Color::white(), 11.0f);
     stick.sprite = context.art.cues[std::size_t(k)];
     stick.raycastTarget = false;
-    makeLabel(card.gameObject(), "Name", fromTop({205.0f, 36.0f}, 56.0f, -97.5f),
-              cueDesignName(k), kTextBody, true, palette::text, engine::TextAlign::Left)
+    makeLabel(card.gameObject(), "Name", fromTop({205.0f, 36.0f}, 56.0f, -97.5f), cueDesignName(k),
+              kTextBody, true, palette::text, engine::TextAlign::Left)
         .wrap = false;
     // The game writes whose cue this is.
-    makeLabel(card.gameObject(), "Owner", fromTop({190.0f, 36.0f}, 56.0f, 105.0f), "",
-              kTextSmall, true, palette::amber, engine::TextAlign::Right)
+    makeLabel(card.gameObject(), "Owner", fromTop({190.0f, 36.0f}, 56.0f, 105.0f), "", kTextSmall,
+              true, palette::amber, engine::TextAlign::Right)
         .wrap = false;
   }
   makeLabel(*frame.panel, "Hint", Anchors::pinned(point::bottom, {900.0f, 48.0f}, {0.0f, 22.0f}),

@@ -55,8 +55,8 @@ void makePlayerCard(BuildContext& context, GameObject& group, float x, int playe
 void makeBottomRow(BuildContext& context, GameObject& group, bool perPlayerControls) {
   makeStrikerPreview(context, group, fromTop({300.0f, 150.0f}, kBottomRowTop, -320.0f));
   const Anchors middle = fromTop({210.0f, 56.0f}, kBottomRowTop + 47.0f, -30.0f);
-  engine::Button& cues = makeMenuButton(group, "CueBtn", middle, "CUES", ButtonLook::Quiet,
-                                        kTextBody);
+  engine::Button& cues =
+      makeMenuButton(group, "CueBtn", middle, "CUES", ButtonLook::Quiet, kTextBody);
   bindWithClick(cues, context.engine, {{"switchScreen", "SelectCue"}});
   if (perPlayerControls) {
     engine::Button& controls =

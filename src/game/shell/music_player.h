@@ -32,6 +32,8 @@ class musicPlayer final : public engine::Behaviour {
   float volume_ = 0.0f;
   // 0 .. 1 through the fade-in; 1 once it is done.
   float fade_ = 0.0f;
+  // The last start did not take; set again by the next volume.
+  bool refused_ = false;
 };
 
 }  // namespace game

@@ -189,9 +189,9 @@ void mainScript::onScreenShown(std::string_view screen) {
   }
   if (screen != "Stats") return;
   const std::string values[] = {
-      std::to_string(totalGamesPlayed),    std::to_string(totalGamesWonSinglePlayer),
-      std::to_string(totalBallsPocketed),  totalTimeFormated.empty() ? "- -" : totalTimeFormated,
-      std::to_string(ttBestScore),         std::to_string(startupCounter),
+      std::to_string(totalGamesPlayed),   std::to_string(totalGamesWonSinglePlayer),
+      std::to_string(totalBallsPocketed), totalTimeFormated.empty() ? "- -" : totalTimeFormated,
+      std::to_string(ttBestScore),        std::to_string(startupCounter),
   };
   for (std::size_t i = 0; i < statsValueTexts.size(); ++i) {
     if (statsValueTexts[i] != nullptr) statsValueTexts[i]->setText(values[i]);

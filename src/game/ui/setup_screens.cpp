@@ -103,8 +103,8 @@ void mainScript::findUIObjectsAndComponents() {
   }
   enterNameSkillGroup = find("Canvas/EnterName/BG/Group/ForSinglePlayer");
   for (int c = 0; c < totalCueCount; ++c) {
-    selectCueOwnerTexts[c] = componentOf<engine::Text>(
-        find("Canvas/SelectCue/BG/Cues/" + std::to_string(c) + "/Owner"));
+    selectCueOwnerTexts[c] =
+        componentOf<engine::Text>(find("Canvas/SelectCue/BG/Cues/" + std::to_string(c) + "/Owner"));
   }
   for (int k = 0; k < int(selControlBtnObjs.size()); ++k) {
     selControlBtnObjs[k] = find("Canvas/SelectControl/BG/SchemeBtn" + std::to_string(k));
@@ -251,8 +251,8 @@ void mainScript::onAvatarSelected(int val) {
 
   // A name nobody typed follows the picture; a typed name stays.
   const int current = chosenAvatar[p];
-  const bool defaultName = current >= 0 && current < int(avatarNames.size()) &&
-                           playerNames[p] == avatarNames[current];
+  const bool defaultName =
+      current >= 0 && current < int(avatarNames.size()) && playerNames[p] == avatarNames[current];
   if (playerNames[p].empty() || defaultName) {
     playerNames[p] = avatarNames[val];
     if (enterNamePlayerTexts[field] != nullptr) {

@@ -33,9 +33,9 @@ void uiTabAnimate::apply() {
 
 void uiTabAnimate::update() {
   if (watch_.cameActive(engine().clock().frameCount())) onBecameActive();
-  comingAnimValue = engine::smoothDamp(comingAnimValue, comingAnimTarget, comingAnimVel,
-                                       comingAnimTime, engine::kInfinity,
-                                       mainScript::deltaTimeCustom);
+  comingAnimValue =
+      engine::smoothDamp(comingAnimValue, comingAnimTarget, comingAnimVel, comingAnimTime,
+                         engine::kInfinity, mainScript::deltaTimeCustom);
   apply();
 }
 
