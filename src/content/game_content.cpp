@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/scene/game_scene.h"
+#include "content/scene/scene_resources.h"
 #include "content/ui/canvas_builder.h"
 #include "content/board/board_layout.h"
 #include "content/ui/canvas_layout.h"
@@ -18,10 +19,13 @@
 #include "game/main_script.h"
 #include "game/match/coins_coming_anim.h"
 #include "game/shot/ui_animator_power_meter.h"
+#include "game/shell/music_player.h"
 #include "game/ui/blinking_text.h"
 #include "game/ui/message_box_script.h"
 #include "game/ui/notification_script.h"
+#include "game/ui/toggle_on_enabled.h"
 #include "game/ui/ui_animator.h"
+#include "game/ui/ui_tab_animate.h"
 
 namespace content {
 
@@ -80,6 +84,16 @@ void attachUi(engine::Engine& engine, const CanvasLayout& layout, game::mainScri
     bindIfUnbound(box.Btns[game::messageBoxScript::kCancel], engine, "backButtonFunctions");
     bindIfUnbound(box.Btns[game::messageBoxScript::kOk], engine, "backButtonFunctions");
     bindIfUnbound(box.Btns[game::messageBoxScript::kYes], engine, "messageBoxOnYes");
+  }
+
+  for (const TabAnimatedElement& tab : layout.tabAnimated) {
+    if (tab.element == nullptr) continue;
+    auto& grow = tab.element->addComponent<game::uiTabAnimate>();
+    grow.forGroup = tab.forGroup;
+    grow.wake();
+  }
+  for (engine::GameObject* toggle : layout.soundToggles) {
+    if (toggle != nullptr) toggle->addComponent<game::toggleOnEnabled>().wake();
   }
 
   if (layout.notification != nullptr) {
@@ -144,6 +158,9 @@ void bindScreenReferences(const engine::Scene& scene, game::mainScript& c) {
   }
   c.chalSelLevelBtnsParentTrans = scene.find("Canvas/SelectChallenge/BG/Viewport/Levels");
   c.chalSelLevelBtnsArray[0] = scene.find("Canvas/SelectChallenge/BG/Viewport/Levels/0");
+  c.copyLevelButton = [](const engine::GameObject& levelButton, int index) -> engine::GameObject& {
+    return cloneLevelButton(levelButton, index);
+  };
   for (int p = 0; p < 2; ++p) {
     c.gmOverNameTexts[std::size_t(p)] = componentAt<engine::Text>(
         scene, "Canvas/GameOver/Bg/Group/" + std::to_string(p) + "/Name");
@@ -177,6 +194,13 @@ game::mainScript& attachGame(engine::Engine& engine, const CanvasLayout* layout)
   controller.rackRotateTouchTriggerLayer = layers::rackRotateTouchTriggerLayer;
   controller.boundingBoxLayerMask = layers::boundingBoxLayerMask;
   controller.cueLayerMask = layers::cueLayerMask;
+
+  // The menu music plays on its own object.
+  if (const engine::AudioClip* music = engine.resources().clip(kMenuMusicClipPath)) {
+    auto& player = engine.scene().createObject("musicPlayer").addComponent<game::musicPlayer>();
+    player.Music = music;
+    controller.musicAudioSource = &player;
+  }
 
   if (layout != nullptr) {
     attachUi(engine, *layout, controller);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -43,6 +44,7 @@ namespace game {
 
 class notificationScript;
 class messageBoxScript;
+class musicPlayer;
 
 using engine::GameObject;
 using engine::Vector2;
@@ -209,7 +211,8 @@ class mainScript final : public engine::Behaviour {
   std::array<const engine::AudioClip*, 2> cueballHitSounds{};
   std::array<const engine::AudioClip*, 2> ballPocketSounds{};
   const engine::AudioClip* gameWinSound = nullptr;
-  engine::AudioSource* musicAudioSource = nullptr;
+  // The menu music's player (shell/music_player.h), or nullptr in a scene without music.
+  musicPlayer* musicAudioSource = nullptr;
 
   // ================================================================================
   // Screens and menus (ui/)
@@ -288,7 +291,15 @@ class mainScript final : public engine::Behaviour {
   std::array<GameObject*, TOTAL_CHALLENGE_LEVELS> chalSelLevelBtnsArray{};
   GameObject* chalSelLevelBtnsParentTrans = nullptr;
   engine::RectTransform* chalSelLevelBtnsParentRectTrans = nullptr;
+  // Makes a copy of the level button template under the same strip, for level `index`
+  // (the scene's way of duplicating its own objects); set by the content before start.
+  std::function<GameObject&(const GameObject& levelButton, int index)> copyLevelButton;
   GameObject* indivisualControlBtnObj = nullptr;
+  // The three scheme cards of "SelectControl" and the marker under the one chosen.
+  std::array<GameObject*, 3> selControlBtnObjs{};
+  GameObject* selControlSelectedObj = nullptr;
+  // Whose cue each design of "SelectCue" is.
+  std::array<engine::Text*, totalCueCount> selectCueOwnerTexts{};
   bool cameFromEnterNameToSettings = false;
 
   // Result screens.
@@ -308,6 +319,14 @@ class mainScript final : public engine::Behaviour {
   engine::Slider* settingsSensitivitySlider = nullptr;
   engine::Slider* settingsPowderAmountSlider = nullptr;
   engine::Slider* settingsMusicSlider = nullptr;
+  engine::Toggle* settingsRoomToggle = nullptr;
+  // The captions of each player's scheme and hand buttons on "Settings".
+  std::array<engine::Text*, 2> settingsControlTexts{};
+  std::array<engine::Text*, 2> settingsHandTexts{};
+  // The status line of "Pause" and the six values of "Stats" (games played, games won,
+  // pieces pocketed, time played, best time-trial score, starts of the game).
+  engine::Text* pauseStatsTextComp = nullptr;
+  std::array<engine::Text*, 6> statsValueTexts{};
   GameObject* rulesSelectedTabArrowTrans = nullptr;
   std::array<GameObject*, 3> rulesGroupaArray{};
   std::array<GameObject*, 3> rulesTabBtnsTransArray{};
@@ -688,12 +707,40 @@ class mainScript final : public engine::Behaviour {
   void findUIObjectsAndComponents();
   // Builds the thirty challenge level buttons from the first one.
   void challengeLevSelectInit();
+  void addLevelButtonListener(GameObject* btn, int val);
+  // Hides the lock of every level up to curChallengeLevel.
+  void refreshChalLevelSelectUI();
+  // The strip's x that keeps the highest unlocked level in view.
+  [[nodiscard]] static float chalLevelStripX(int level);
+  void goToChallengeSelect();
+  void goToSelectAvatar(int val);
+  void onAvatarSelected(int val);
+  void onAiLevelSelected(int val);
+  void goToStrikerSelect();
+  void onStrikerSelected(int val);
+  void onClickSelControlBtns(int val);
+  void onClickSelControlContinue();
+  void goToIndivisualControlSelection();
 
   // Settings, rules, pause (ui/settings_screen.cpp, ui/pause.cpp).
   void setupSettings();
   void activateSelectedRoom();
   void setMenuMusicVol();
   void goToSettings();
+  void switchSettingsGroup(int val);
+  void onClickControlSelection(int val);
+  void onClickHandModeSelect(int val);
+  void onClickGuideSelection();
+  void onRoomEnabledToggle(bool val);
+  void onSoundEnabledToggle(bool val);
+  void onMusicSliderValueChange(float val);
+  void onSensitivitySliderValueChange(float val);
+  void onPowderAmountSliderValueChange(float val);
+  // The captions of the settings that show as words (guide, schemes, hands).
+  void showSettingsCaptions();
+  // What a screen shows is filled in as its panel comes up: the statistics, the scheme in
+  // use on the scheme choice, whose cue is whose.
+  void onScreenShown(std::string_view screen);
   // Shows rules page val and moves the tab marker under its tab.
   void switchRulesGroup(int val);
   void pauseGameFunction();

@@ -48,6 +48,8 @@ const std::vector<std::pair<std::string, std::string>> kNeverTogether = {
     {"Canvas/MessageBox/BG/Btns/OkGroup", "Canvas/MessageBox/BG/Btns/CancelGroup"},
     {"Canvas/MessageBox/BG/Btns/OkGroup", "Canvas/MessageBox/BG/Btns/YesGroup"},
     {"Canvas/GameOverSolo/PlayAgainBtn", "Canvas/GameOverSolo/NextLevelBtn"},
+    // The game hides the per-player controls button at start and never shows it again.
+    {"Canvas/EnterName/BG/Group/ControlsBtn", "Canvas/EnterName/BG/Group/CueBtn"},
 };
 
 bool under(const std::string& path, const std::string& prefix) {
@@ -244,6 +246,8 @@ const GameText kLongestTexts[] = {
     {"Canvas/GameOverSolo/Bg/Group/ScoreText", "LEVEL COMPLETED"},
     {"Canvas/GameOverSolo/Bg/Group/BestScoreText", "<color=#ff9900>NEW</color> BEST SCORE: 99999"},
     {"Canvas/Stats/BG/Group/TimePlayed/Value", "999h 59m 59s"},
+    {"Canvas/SelectCue/BG/Cues/2/Owner", "YOU & COMPUTER"},
+    {"Canvas/SelectCue/BG/Cues/2/Name", "Candy Stripes"},
     {"Canvas/Stats/BG/Group/CoinsPocketed/Value", "9999999"},
 };
 

@@ -2,12 +2,9 @@
 // colours under their parts. With CARROM_CANVAS_SHOTS set to a directory, every screen is
 // also written there as a PNG at 1280 x 720, 1024 x 768 and 2400 x 1080, to look at.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,29 +14,16 @@
 #include "content/ui/canvas_builder.h"
 #include "engine/app/engine.h"
 #include "engine/render/camera.h"
-#include "engine/render/renderer.h"
-#include "engine/render/window.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw_list.h"
+#include "support/offscreen_gl.h"
 
 namespace content {
 namespace {
 
-// Mesa keeps allocations reachable only from its own globals; keeping the driver mapped
-// until exit keeps the leak checker able to see them.
-void pinGlDriver() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, std::size_t, void*) {
-        const char* name = info->dlpi_name;
-        if (name != nullptr && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium"))) {
-          (void)dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        }
-        return 0;
-      },
-      nullptr);
-}
+using testing_support::Rgb;
 
 const char* const kScreens[] = {
     "MainMenu",      "ModeTypeSelect", "EnterName", "EnterNameSolo", "SelectChallenge",
@@ -53,44 +37,8 @@ bool showsTitle(const std::string& screen) {
          screen == "MessageBox";
 }
 
-struct Rgb {
-  int r, g, b;
-};
-
-class CanvasRender : public ::testing::Test {
+class CanvasRender : public testing_support::OffscreenGlTest {
  protected:
-  static void SetUpTestSuite() {
-    engine::WindowSettings ws;
-    ws.headless = true;
-    ws.width = 1280;
-    ws.height = 720;
-    engine::WindowCreation w = engine::Window::create(ws);
-    if (!w.window) {
-      skipReason_ = new std::string("no offscreen OpenGL 3.3 context: " + w.error);
-      return;
-    }
-    engine::RendererCreation r = engine::Renderer::create();
-    if (!r.renderer) {
-      skipReason_ = new std::string("renderer cannot start: " + r.error);
-      return;
-    }
-    window_ = w.window.release();
-    renderer_ = r.renderer.release();
-    pinGlDriver();
-  }
-  static void TearDownTestSuite() {
-    delete renderer_;
-    delete window_;
-    delete skipReason_;
-    renderer_ = nullptr;
-    window_ = nullptr;
-    skipReason_ = nullptr;
-  }
-
-  void SetUp() override {
-    if (renderer_ == nullptr) GTEST_SKIP() << (skipReason_ ? *skipReason_ : "no renderer");
-  }
-
   // Builds the board, a camera and the canvas at the given window size.
   void build(int width, int height) {
     engine::EngineSettings settings;
@@ -155,15 +103,7 @@ class CanvasRender : public ::testing::Test {
   void draw() {
     engine_->buildDrawList(list_);
     renderer_->render(engine_->scene(), *camera_, list_, width_, height_);
-    int w = 0, h = 0;
-    ASSERT_TRUE(renderer_->readPixels(pixels_, w, h).ok());
-    ASSERT_EQ(w, width_);
-    ASSERT_EQ(h, height_);
-  }
-
-  Rgb at(int x, int y) const {
-    const std::uint8_t* p = &pixels_[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4];
-    return {p[0], p[1], p[2]};
+    readBack(width_, height_);
   }
 
   // The window-pixel centre of an element's rect, origin top-left.
@@ -178,13 +118,7 @@ class CanvasRender : public ::testing::Test {
   engine::Camera* camera_ = nullptr;
   CanvasLayout layout_;
   engine::UiDrawList list_;
-  std::vector<std::uint8_t> pixels_;
-  int width_ = 0;
   int height_ = 0;
-
-  static inline engine::Window* window_ = nullptr;
-  static inline engine::Renderer* renderer_ = nullptr;
-  static inline std::string* skipReason_ = nullptr;
 };
 
 TEST_F(CanvasRender, TheFadeCoversEverythingInBlackAtFirst) {

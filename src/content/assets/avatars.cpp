@@ -12,7 +12,7 @@ using namespace procedural;
 
 namespace {
 
-enum class Hair { LongWithFringe, ShortCurly, TopBun };
+enum class Hair { LongWithFringe, ShortCurly, Cap };
 
 struct Face {
   Rgba background;
@@ -29,13 +29,15 @@ struct Face {
   bool earrings;
 };
 
+// In the order of the avatar names: "Adam" a bearded man in glasses, "Kali" a woman with
+// long hair and earrings, and "Player", anyone at all, in a cap.
 const Face kFaces[kAvatarCount] = {
-    {hex(0x39b3a6), hex(0x1f7f7a), hex(0xb97a52), hex(0x9a6040), hex(0x1e1410), hex(0xf08a24),
-     hex(0xffd08a), hex(0xe0607a, 0.35f), Hair::LongWithFringe, false, false, true},
     {hex(0xf2b33d), hex(0xc9821e), hex(0xd9a06e), hex(0xb57c50), hex(0x2b1d16), hex(0x2f6fc0),
      hex(0xe8eef8), hex(0xe06a5a, 0.3f), Hair::ShortCurly, true, true, false},
-    {hex(0x9a7ad8), hex(0x6a4fae), hex(0xf2cfb2), hex(0xd9a98a), hex(0xa8482a), hex(0x3aa860),
-     hex(0xdff5e4), hex(0xf07c8a, 0.4f), Hair::TopBun, false, false, false},
+    {hex(0x39b3a6), hex(0x1f7f7a), hex(0xb97a52), hex(0x9a6040), hex(0x1e1410), hex(0xf08a24),
+     hex(0xffd08a), hex(0xe0607a, 0.35f), Hair::LongWithFringe, false, false, true},
+    {hex(0x9a7ad8), hex(0x6a4fae), hex(0xf2cfb2), hex(0xd9a98a), hex(0x5a3a26), hex(0x3aa860),
+     hex(0xdff5e4), hex(0xf07c8a, 0.3f), Hair::Cap, false, false, false},
 };
 
 constexpr float kBackdropRadius = 0.97f;
@@ -50,9 +52,6 @@ void paintHairBehind(Painter& p, const Face& f) {
       return std::min(sdEllipse(x, y, 0.0f, -0.02f, 0.52f, 0.6f),
                       sdRoundBox(x, y, 0.0f, 0.28f, 0.5f, 0.32f, 0.16f));
     });
-  } else if (f.style == Hair::TopBun) {
-    p.fill(-0.3f, -0.9f, 0.3f, -0.3f, f.hair,
-           [](float x, float y) { return sdCircle(x, y, 0.0f, -0.6f, 0.19f); });
   }
 }
 
@@ -101,13 +100,29 @@ void paintHairFront(Painter& p, const Face& f) {
         return d;
       });
       break;
-    case Hair::TopBun:
-      // Pulled back from a centre parting.
-      p.fill(-0.6f, -0.7f, 0.6f, 0.0f, f.hair, [](float x, float y) {
-        const float hairline = -0.24f - 0.1f * std::fabs(x) + 0.2f * x * x;
-        return std::max(sdEllipse(x, y, 0.0f, -0.1f, 0.44f, 0.47f), y - hairline);
+    case Hair::Cap: {
+      // Short hair showing at the temples under a cap worn straight: its crown, a seam,
+      // the button on top and the peak over the brows.
+      for (const float side : {-1.0f, 1.0f}) {
+        p.fill(-0.6f, -0.4f, 0.6f, 0.0f, f.hair, [=](float x, float y) {
+          return sdRoundBox(x, y, side * 0.385f, -0.17f, 0.06f, 0.11f, 0.05f);
+        });
+      }
+      const Rgba cap = hex(0xd9483b);
+      const Rgba peak = hex(0xa93329);
+      p.fill(-0.6f, -0.8f, 0.6f, -0.2f, cap, [](float x, float y) {
+        return std::max(sdEllipse(x, y, 0.0f, -0.22f, 0.45f, 0.38f), y + 0.25f);
+      });
+      p.fill(-0.1f, -0.7f, 0.1f, -0.2f, peak, [](float x, float y) {
+        return std::max(sdSegment(x, y, 0.0f, -0.58f, 0.0f, -0.27f, 0.012f), y + 0.25f);
+      });
+      p.fill(-0.1f, -0.7f, 0.1f, -0.5f, peak,
+             [](float x, float y) { return sdCircle(x, y, 0.0f, -0.6f, 0.035f); });
+      p.fill(-0.7f, -0.4f, 0.7f, -0.1f, peak, [](float x, float y) {
+        return sdRoundBox(x, y, 0.0f, -0.245f, 0.49f, 0.045f, 0.045f);
       });
       break;
+    }
   }
 }
 

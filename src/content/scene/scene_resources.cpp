@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/assets/avatars.h"
+#include "content/assets/music.h"
 #include "content/assets/sounds.h"
 #include "content/assets/ui_sprites.h"
 #include "engine/app/engine.h"
@@ -13,6 +14,13 @@ namespace {
 
 engine::AudioClip toClip(std::string_view path, SoundData sound) {
   return engine::AudioClip(std::string(path), 1, std::move(sound.samples));
+}
+
+// The music is a minute of synthesis and the same every time: made once per process, and
+// each scene gets its own copy of the samples.
+const SoundData& menuMusic() {
+  static const SoundData music = makeMenuMusic();
+  return music;
 }
 
 }  // namespace
@@ -40,6 +48,8 @@ engine::GameObject& registerSceneResources(engine::Engine& engine, Resources& re
     library.addClip(std::string(kClipPaths[i]),
                     clips.add(toClip(kClipPaths[i], makeSound(kEffects[i]))));
   }
+  library.addClip(std::string(kMenuMusicClipPath),
+                  clips.add(toClip(kMenuMusicClipPath, menuMusic())));
   return holder;
 }
 

@@ -6,7 +6,7 @@
 // "avatars/0" .. "avatars/2" (the players' portraits).
 // Clips: "Sounds/ball-hit-1", "Sounds/ball-hit-2", "Sounds/rail-hit", "Sounds/pocket-1",
 // "Sounds/pocket-2", "Sounds/striker-hit-1", "Sounds/striker-hit-2", "Sounds/button-click",
-// "Sounds/win". The menu music (a minute of synthesis) is made with its player, not here.
+// "Sounds/win", and the menu music "Sounds/menu-music".
 
 #include <array>
 #include <deque>
@@ -46,6 +46,8 @@ inline constexpr std::array<std::string_view, 9> kClipPaths{
     "Sounds/pocket-2",      "Sounds/striker-hit-1",
     "Sounds/striker-hit-2", "Sounds/button-click",
     "Sounds/win"};
+
+inline constexpr std::string_view kMenuMusicClipPath = "Sounds/menu-music";
 
 // Makes the sprites (kept in resources) and the clips (kept by a ClipLibrary on a new root
 // object "clipLibrary", which it returns) and registers them all by path.

@@ -26,7 +26,9 @@ constexpr float kColumnPitch = 160.0f;
 constexpr float kRowPitch = 130.0f;
 constexpr Vector2 kLevelButton{136.0f, 118.0f};
 constexpr Vector2 kWindow{960.0f, 392.0f};
-constexpr float kStripWidth = kColumns * kColumnPitch;
+// The game slides the strip so that a level's column starts halfway across the window,
+// which for the last column of a row shows two columns past it: the strip has room for them.
+constexpr float kStripWidth = (kColumns + 2) * kColumnPitch;
 constexpr float kPageStep = 3.0f * kColumnPitch;
 
 Anchors levelPlace(int index) {

@@ -62,8 +62,10 @@ void buildSelectStriker(BuildContext& context, GameObject& canvas) {
     engine::Button& pick = face.gameObject().addComponent<engine::Button>();
     pick.targetGraphic = &face;
     bindWithClick(pick, context.engine, {{"onStrikerSelected", std::to_string(k)}});
-    engine::Image& skin = makeSlate(face.gameObject(), "mesh", fromTop({120.0f, 120.0f}, 22.0f),
-                                    Color::white(), 60.0f);
+    // The game spins the selected skin about its centre, so the centre is its pivot.
+    Anchors spot = fromTop({120.0f, 120.0f}, 22.0f + 60.0f);
+    spot.pivot = point::centre;
+    engine::Image& skin = makeSlate(face.gameObject(), "mesh", spot, Color::white(), 60.0f);
     skin.sprite = context.art.strikers[std::size_t(k)];
     skin.raycastTarget = false;
     makeLabel(face.gameObject(), "Name", fromTop({150.0f, 52.0f}, 152.0f), strikerSkinName(k),
@@ -95,8 +97,12 @@ void buildSelectCue(BuildContext& context, GameObject& canvas) {
         makeSlate(card.gameObject(), "Cue", fromTop({400.0f, 22.0f}, 20.0f), Color::white(), 11.0f);
     stick.sprite = context.art.cues[std::size_t(k)];
     stick.raycastTarget = false;
-    makeLabel(card.gameObject(), "Name", fromTop({400.0f, 36.0f}, 56.0f), cueDesignName(k),
-              kTextBody, true)
+    makeLabel(card.gameObject(), "Name", fromTop({205.0f, 36.0f}, 56.0f, -97.5f), cueDesignName(k),
+              kTextBody, true, palette::text, engine::TextAlign::Left)
+        .wrap = false;
+    // The game writes whose cue this is.
+    makeLabel(card.gameObject(), "Owner", fromTop({190.0f, 36.0f}, 56.0f, 105.0f), "", kTextSmall,
+              true, palette::amber, engine::TextAlign::Right)
         .wrap = false;
   }
   makeLabel(*frame.panel, "Hint", Anchors::pinned(point::bottom, {900.0f, 48.0f}, {0.0f, 22.0f}),

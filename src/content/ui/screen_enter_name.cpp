@@ -50,18 +50,17 @@ void makePlayerCard(BuildContext& context, GameObject& group, float x, int playe
 }
 
 // The row under the cards: the striker, the cue gallery, START and, on the two-sided
-// screen, the way to each player's own controls (which the game hides).
+// screen, the way to each player's own controls. The game hides that one for good at
+// start, so it stands in the cue button's place, level with the middle of the striker card.
 void makeBottomRow(BuildContext& context, GameObject& group, bool perPlayerControls) {
   makeStrikerPreview(context, group, fromTop({300.0f, 150.0f}, kBottomRowTop, -320.0f));
-  // Alone, the cue button sits level with the middle of the striker card.
-  const float cuesTop = perPlayerControls ? kBottomRowTop : kBottomRowTop + 47.0f;
-  engine::Button& cues = makeMenuButton(group, "CueBtn", fromTop({210.0f, 56.0f}, cuesTop, -30.0f),
-                                        "CUES", ButtonLook::Quiet, kTextBody);
+  const Anchors middle = fromTop({210.0f, 56.0f}, kBottomRowTop + 47.0f, -30.0f);
+  engine::Button& cues =
+      makeMenuButton(group, "CueBtn", middle, "CUES", ButtonLook::Quiet, kTextBody);
   bindWithClick(cues, context.engine, {{"switchScreen", "SelectCue"}});
   if (perPlayerControls) {
-    engine::Button& controls = makeMenuButton(
-        group, "ControlsBtn", fromTop({210.0f, 56.0f}, kBottomRowTop + 72.0f, -30.0f), "CONTROLS",
-        ButtonLook::Quiet, kTextBody);
+    engine::Button& controls =
+        makeMenuButton(group, "ControlsBtn", middle, "CONTROLS", ButtonLook::Quiet, kTextBody);
     bindWithClick(controls, context.engine, {{"goToIndivisualControlSelection", {}}});
   }
   engine::Button& start =

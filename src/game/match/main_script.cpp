@@ -80,6 +80,30 @@ void mainScript::registerOperations() {
   commands.addFloat("hitTheBall", [this](float power) { hitTheBall(power); });
   registerPowerControlOperations();
 
+  // The setup screens, settings and rules.
+  commands.add("goToChallengeSelect", [this] { goToChallengeSelect(); });
+  commands.addInt("goToSelectAvatar", [this](int val) { goToSelectAvatar(val); });
+  commands.addInt("onAvatarSelected", [this](int val) { onAvatarSelected(val); });
+  commands.addInt("onAiLevelSelected", [this](int val) { onAiLevelSelected(val); });
+  commands.add("goToStrikerSelect", [this] { goToStrikerSelect(); });
+  commands.addInt("onStrikerSelected", [this](int val) { onStrikerSelected(val); });
+  commands.addInt("onClickSelControlBtns", [this](int val) { onClickSelControlBtns(val); });
+  commands.add("onClickSelControlContinue", [this] { onClickSelControlContinue(); });
+  commands.add("goToIndivisualControlSelection", [this] { goToIndivisualControlSelection(); });
+  commands.addInt("switchSettingsGroup", [this](int val) { switchSettingsGroup(val); });
+  commands.addInt("onClickControlSelection", [this](int val) { onClickControlSelection(val); });
+  commands.addInt("onClickHandModeSelect", [this](int val) { onClickHandModeSelect(val); });
+  commands.add("onClickGuideSelection", [this] { onClickGuideSelection(); });
+  commands.addInt("onRoomEnabledToggle", [this](int val) { onRoomEnabledToggle(val != 0); });
+  commands.addInt("onSoundEnabledToggle", [this](int val) { onSoundEnabledToggle(val != 0); });
+  commands.addFloat("onMusicSliderValueChange",
+                    [this](float val) { onMusicSliderValueChange(val); });
+  commands.addFloat("onSensitivitySliderValueChange",
+                    [this](float val) { onSensitivitySliderValueChange(val); });
+  commands.addFloat("onPowderAmountSliderValueChange",
+                    [this](float val) { onPowderAmountSliderValueChange(val); });
+  commands.addInt("switchRulesGroup", [this](int val) { switchRulesGroup(val); });
+
   // Methods run by name after a delay: the announcement, the banner's timeout, the resume
   // after the pause menu has gone, and the answers of the message box.
   engine::Scheduler& scheduler = eng().scheduler();

@@ -61,11 +61,16 @@ void mainScript::backButtonFunctions() {
           if (focused->name() == "NamePlayer1" || focused->name() == "NamePlayer2") break;
         }
       }
+      // The names typed are kept, as a match start would keep them.
+      savePlayersData();
       switchScreen("ModeTypeSelect");
       gameNameTargetPos = 0.0f;
       break;
     }
     case Back::EnterNameSolo:
+      savePlayersData();
+      toMainMenu();
+      break;
     case Back::SelectChallenge:
     case Back::Stats:
       toMainMenu();

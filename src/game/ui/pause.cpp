@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/text.h"
 #include "game/main_script.h"
 
 namespace game {
@@ -27,6 +28,7 @@ void mainScript::pauseGameFunction() {
   pauseStatsText.clear();
   if (modeType != SOLO) pauseStatsText = "Player:  " + playerNames[currentTurn];
   pauseStatsText += modeLine;
+  if (pauseStatsTextComp != nullptr) pauseStatsTextComp->setText(pauseStatsText);
   switchScreen("Pause");
   pauseUnpauseGame();
 }

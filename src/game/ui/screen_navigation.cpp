@@ -74,6 +74,7 @@ void mainScript::updateMenuSystem() {
     btnAnimTarget = 0.0f;
     curScreen = screenToGoAfterMenuAnim;
     if (GameObject* panel = screenPanel(curScreen)) panel->setActive(true);
+    onScreenShown(curScreen);
     engine::EventLog& log = e.eventLog();
     if (log.enabled()) {
       log.begin("screen").field("screen", curScreen);

@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "game/main_script.h"
 #include "game/ui/notification_script.h"
 
@@ -79,12 +81,37 @@ void mainScript::findUIObjectsAndComponents() {
   settingsPowderAmountSlider =
       componentOf<engine::Slider>(find("Canvas/Settings/BG/Group0/PowderAmountSlider"));
   settingsMusicSlider = componentOf<engine::Slider>(find("Canvas/Settings/BG/Group0/MusicSlider"));
+  settingsRoomToggle = componentOf<engine::Toggle>(find("Canvas/Settings/BG/Group0/RoomToggle"));
+  for (int p = 0; p < 2; ++p) {
+    const std::string index = std::to_string(p);
+    settingsControlTexts[p] =
+        componentOf<engine::Text>(find("Canvas/Settings/BG/Group0/ControlBtn" + index + "/Label"));
+    settingsHandTexts[p] =
+        componentOf<engine::Text>(find("Canvas/Settings/BG/Group0/HandBtn" + index + "/Label"));
+  }
+  pauseStatsTextComp = componentOf<engine::Text>(find("Canvas/Pause/BG/StatusText"));
+  const char* const statsRows[] = {"GamesPlayed", "GamesWon",  "CoinsPocketed",
+                                   "TimePlayed",  "BestScore", "TimesOpened"};
+  for (std::size_t i = 0; i < statsValueTexts.size(); ++i) {
+    statsValueTexts[i] = componentOf<engine::Text>(
+        find(std::string("Canvas/Stats/BG/Group/") + statsRows[i] + "/Value"));
+  }
   rulesSelectedTabArrowTrans = find("Canvas/Rules/BG/TabGroup/TabBtn0/SelectedArrow");
   for (int i = 0; i < 3; ++i) {
     rulesGroupaArray[i] = find("Canvas/Rules/BG/Group" + std::to_string(i));
     rulesTabBtnsTransArray[i] = find("Canvas/Rules/BG/TabGroup/TabBtn" + std::to_string(i));
   }
   enterNameSkillGroup = find("Canvas/EnterName/BG/Group/ForSinglePlayer");
+  for (int c = 0; c < totalCueCount; ++c) {
+    selectCueOwnerTexts[c] =
+        componentOf<engine::Text>(find("Canvas/SelectCue/BG/Cues/" + std::to_string(c) + "/Owner"));
+  }
+  for (int k = 0; k < int(selControlBtnObjs.size()); ++k) {
+    selControlBtnObjs[k] = find("Canvas/SelectControl/BG/SchemeBtn" + std::to_string(k));
+    if (selControlSelectedObj == nullptr && selControlBtnObjs[k] != nullptr) {
+      selControlSelectedObj = selControlBtnObjs[k]->child("Selected");
+    }
+  }
   selectStrikerSelectedObjTrans = find("Canvas/SelectStriker/Strikers/0/Selected");
   for (int k = 0; k < int(selectStrikerBtnObjsTrans.size()); ++k) {
     const std::string button = "Canvas/SelectStriker/Strikers/" + std::to_string(k);
@@ -131,6 +158,176 @@ void mainScript::findUIObjectsAndComponents() {
 }
 
 // The level buttons 2-30 as copies of the first, each starting its own level.
-void mainScript::challengeLevSelectInit() {}
+void mainScript::challengeLevSelectInit() {
+  GameObject* first = chalSelLevelBtnsArray[0];
+  if (chalSelLevelBtnsParentTrans == nullptr && first != nullptr) {
+    chalSelLevelBtnsParentTrans = first->parent();
+  }
+  chalSelLevelBtnsParentRectTrans = componentOf<engine::RectTransform>(chalSelLevelBtnsParentTrans);
+  if (first == nullptr) return;
+  addLevelButtonListener(first, 0);
+  // Made once: a second set-up keeps the copies it finds.
+  for (int i = 1; i < TOTAL_CHALLENGE_LEVELS && copyLevelButton; ++i) {
+    if (chalSelLevelBtnsArray[i] == nullptr) {
+      GameObject& copy = copyLevelButton(*first, i);
+      if (chalSelLevelBtnsParentTrans != nullptr && copy.parent() != chalSelLevelBtnsParentTrans) {
+        copy.setParent(chalSelLevelBtnsParentTrans, false);
+      }
+      chalSelLevelBtnsArray[i] = &copy;
+    }
+    GameObject* button = chalSelLevelBtnsArray[i];
+    if (!button->children().empty()) {
+      if (auto* number = button->children().front()->getComponent<engine::Text>()) {
+        number->setText(std::to_string(i + 1));
+      }
+    }
+    addLevelButtonListener(button, i);
+  }
+  // The copies were made with the template's lock; level 1 is always open.
+  setActive(first->child("Lock"), false);
+}
+
+void mainScript::addLevelButtonListener(GameObject* btn, int val) {
+  auto* button = componentOf<engine::Button>(btn);
+  if (button == nullptr) return;
+  button->onClick = [this, val] {
+    // A locked level ignores the tap, without even the click.
+    if (val > curChallengeLevel) return;
+    playButtonClickSound();
+    startChallengeLevel(val);
+  };
+}
+
+void mainScript::refreshChalLevelSelectUI() {
+  for (int i = 1; i < TOTAL_CHALLENGE_LEVELS; ++i) {
+    if (i <= curChallengeLevel && chalSelLevelBtnsArray[i] != nullptr) {
+      setActive(chalSelLevelBtnsArray[i]->child("Lock"), false);
+    }
+  }
+}
+
+float mainScript::chalLevelStripX(int level) {
+  // Ten levels a row, 160 units a column: from the fifth column on, the strip slides so
+  // the level's column starts halfway across the window.
+  const int column = ((level % 10) + 10) % 10;
+  return column >= 4 ? 480.0f - 160.0f * float(column) : 0.0f;
+}
+
+void mainScript::goToChallengeSelect() {
+  switchScreen("SelectChallenge");
+  setGameMode(CHALLENGES);
+  setModeType(SOLO);
+  gameNameTargetPos = 1.0f;
+  refreshChalLevelSelectUI();
+  const int stored = store().getInt("curChallengeLevel", 0);
+  curChallengeLevel = stored >= 0 && stored < TOTAL_CHALLENGE_LEVELS ? stored : 0;
+  if (chalSelLevelBtnsParentRectTrans != nullptr) {
+    chalSelLevelBtnsParentRectTrans->anchoredPosition.x = chalLevelStripX(curChallengeLevel);
+  }
+}
+
+void mainScript::goToSelectAvatar(int val) {
+  if (val < 0 || val > 1) return;
+  avatarPlayerToChoose = val;
+  savePlayersData();
+  if (selectAvatarTitleText != nullptr) {
+    selectAvatarTitleText->setText("Choose Avatar [ " + playerNames[val] + " ]");
+  }
+  switchScreen("SelectAvatar");
+}
+
+void mainScript::onAvatarSelected(int val) {
+  if (val < 0 || val >= int(avatarNames.size())) return;
+  const int p = avatarPlayerToChoose == 1 ? 1 : 0;
+  const bool solo = modeType == SOLO;
+  if (!solo && val == chosenAvatar[1 - p]) {
+    messageBoxOk("THIS AVTAR IS ALREADY CHOSEN BY YOUR OPPONENT. PLEASE CHOOSE ANOTHER ONE.", "");
+    return;
+  }
+  // The widgets of this player: on the two-player screen its own (the first in the solo
+  // modes), and on the solo screen too for player 1.
+  const int field = solo ? 0 : p;
+  const bool onSoloScreen = solo || p == 0;
+
+  // A name nobody typed follows the picture; a typed name stays.
+  const int current = chosenAvatar[p];
+  const bool defaultName =
+      current >= 0 && current < int(avatarNames.size()) && playerNames[p] == avatarNames[current];
+  if (playerNames[p].empty() || defaultName) {
+    playerNames[p] = avatarNames[val];
+    if (enterNamePlayerTexts[field] != nullptr) {
+      enterNamePlayerTexts[field]->setText(playerNames[p], false);
+    }
+    if (onSoloScreen && enterSoloNamePlayerText != nullptr) {
+      enterSoloNamePlayerText->setText(playerNames[p], false);
+    }
+  }
+
+  chosenAvatar[p] = val;
+  if (enterNameAvatars[field] != nullptr) enterNameAvatars[field]->sprite = avatarTexArray[val];
+  if (onSoloScreen && enterSoloNameAvatarImg != nullptr) {
+    enterSoloNameAvatarImg->sprite = avatarTexArray[val];
+  }
+  // Kept at once, so a restart before the next match still finds the choice.
+  savePlayersData();
+  switchScreen(solo ? "EnterNameSolo" : "EnterName");
+  playButtonClickSound();
+}
+
+void mainScript::onAiLevelSelected(int val) {
+  if (val < 0 || val >= int(AiBtns.size())) return;
+  aiDifficulty = val;
+  if (aiLevelSelectedObjTrans != nullptr && AiBtns[val] != nullptr) {
+    aiLevelSelectedObjTrans->setParent(AiBtns[val], false);
+  }
+}
+
+void mainScript::goToStrikerSelect() {
+  switchScreen("SelectStriker");
+  if (selectStrikerSelectedObjTrans == nullptr) return;
+  if (selectedStriker < 0 || selectedStriker >= int(selectStrikerBtnObjsTrans.size())) return;
+  if (GameObject* button = selectStrikerBtnObjsTrans[selectedStriker]) {
+    selectStrikerSelectedObjTrans->setParent(button, false);
+  }
+}
+
+void mainScript::onStrikerSelected(int val) {
+  if (val < 0 || val >= int(strikerInGameMeshesArray.size())) return;
+  const auto showSkin = [this](int k, bool shown) {
+    if (k < 0 || k >= int(strikerInGameMeshesArray.size())) return;
+    setActive(strikerInGameMeshesArray[k], shown);
+    setActive(strikerEnterNameMeshesArray[k], shown);
+    setActive(strikerEnterNameSoloMeshesArray[k], shown);
+  };
+  showSkin(selectedStriker, false);
+  selectedStriker = val;
+  showSkin(selectedStriker, true);
+  if (selectStrikerSelectedObjTrans != nullptr && selectStrikerBtnObjsTrans[val] != nullptr) {
+    selectStrikerSelectedObjTrans->setParent(selectStrikerBtnObjsTrans[val], false);
+  }
+  store().setInt("selectedStriker", selectedStriker);
+}
+
+void mainScript::onClickSelControlBtns(int val) {
+  if (val < SET_POWER || val > DRAG_CUE) return;
+  controlMode = {CONTROLS(val), CONTROLS(val)};
+}
+
+void mainScript::onClickSelControlContinue() {
+  engine::Store& s = store();
+  s.setInt("controlMode0", controlMode[0]);
+  s.setInt("controlMode1", controlMode[1]);
+  if (!userSelControlDone) {
+    userSelControlDone = true;
+    s.setInt("userSelControlDone", 1);
+  }
+  showSettingsCaptions();
+  switchScreen("Help");
+}
+
+void mainScript::goToIndivisualControlSelection() {
+  goToSettings();
+  cameFromEnterNameToSettings = true;
+}
 
 }  // namespace game
