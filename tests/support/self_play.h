@@ -1,0 +1,325 @@
+#pragma once
+// Matches against the computer played to the end, headless: player 1 is a bot that plays
+// through the same input a person gives (it drags the striker along the baseline, swipes
+// to aim, sets the power on the meter's slider and taps STRIKE), with its choices drawn
+// from its own seeded generator; player 2 is the computer at the strength asked for.
+// Each match reports what the computer did and whether anything got stuck.
+
+#include "content/game_content.h"
+#include "engine/app/engine.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "game/main_script.h"
+#include "game/shot/ui_animator_power_meter.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace testing_support {
+
+struct SelfPlayMatch {
+  bool finished = false;    // the match reached its result screen
+  std::string stuck;        // what got stuck, when something did
+  int winner = -1;          // 0 the bot, 1 the computer
+  int shots = 0;            // strikes of both players
+  int computerShots = 0;
+  int computerCoins = 0;    // black coins the computer's own shots pocketed
+  int aimedPots = 0;        // computer shots aimed at a pocket
+  int aimedPotsDropped = 0; // of those, the aimed coin went down
+  float gameSeconds = 0.0f;
+  double wallSeconds = 0.0;
+};
+
+class SelfPlay {
+ public:
+  static constexpr float kFrame = 1.0f / 60.0f;
+  // A shot that has not come to rest by then is stuck.
+  static constexpr float kRestLimit = 15.0f;
+  // A turn that has not struck by then is stuck (the computer needs about 3 s).
+  static constexpr float kTurnLimit = 30.0f;
+  // No match of nine coins a side takes this many strikes.
+  static constexpr int kShotLimit = 600;
+
+  SelfPlay(int strength, std::uint64_t seed) : bot_(seed) {
+    game::mainScript::resetProcessWideState();
+    engine::EngineSettings settings;
+    settings.headless = true;
+    settings.seed = seed;
+    engine_ = std::make_unique<engine::Engine>(settings);
+    content_.build(*engine_);
+    game().aiDifficulty = strength;
+    run(40);
+  }
+  ~SelfPlay() {
+    engine_.reset();
+    game::mainScript::resetProcessWideState();
+  }
+  SelfPlay(const SelfPlay&) = delete;
+  SelfPlay& operator=(const SelfPlay&) = delete;
+
+  SelfPlayMatch playMatch() {
+    const auto wallStart = std::chrono::steady_clock::now();
+    SelfPlayMatch m;
+    game::mainScript& g = game();
+    g.playerNames = {"Bot", "CPU"};
+    g.setGameMode(game::mainScript::CLASSIC);
+    g.setModeType(game::mainScript::SINGLE_PLAYER);
+    g.startNewGame();
+    const float start = time();
+    while (!g.tossDone && time() - start < 20.0f) run(1);
+    if (!g.tossDone) return fail(m, "play never went live", wallStart);
+    const float live = time();
+
+    while (!g.bGameOver) {
+      if (m.shots >= kShotLimit) return fail(m, "no end after the shot limit", wallStart);
+      // Wait for a turn to be ready: everything at rest and, for the bot, its meter in.
+      const float waitFrom = time();
+      while (!g.bGameOver && !botToMove() && !computerStruck()) {
+        if (time() - waitFrom > kTurnLimit) return fail(m, turnState("no strike"), wallStart);
+        run(1);
+      }
+      if (g.bGameOver) break;
+      // The meter slides in and the camera settles behind the striker, as a person waits.
+      if (botToMove()) run(40);
+      const bool computer = game::mainScript::currentTurn == game::PLAYER_2;
+      const int strikesBefore = g.strikeCount;
+      std::array<bool, 19> activeBefore{};
+      for (int k = 0; k < 19; ++k) activeBefore[std::size_t(k)] = g.ballsArray[std::size_t(k)]->activeSelf();
+      bool aimedPot = false;
+      if (computer) {
+        const float turnFrom = time();
+        while (g.strikeCount == strikesBefore && !g.bGameOver) {
+          if (time() - turnFrom > kTurnLimit) return fail(m, turnState("computer never struck"), wallStart);
+          aimedPot = aimedPot || engine_->scheduler().isInvoking("aiSetAngle");
+          run(1);
+        }
+      } else {
+        const std::string problem = botTurn();
+        if (!problem.empty()) return fail(m, problem, wallStart);
+      }
+      if (g.strikeCount == strikesBefore) continue;  // the match ended before the strike
+      ++m.shots;
+      const int target = g.aiBallNum;
+      // The shot runs to its rest (or to the end of the match).
+      const float shotFrom = time();
+      while (!game::mainScript::ballIsStanding && !g.bGameOver) {
+        if (time() - shotFrom > kRestLimit) return fail(m, "a shot never came to rest", wallStart);
+        if (!finite()) return fail(m, "a position or velocity is not finite", wallStart);
+        run(1);
+      }
+      if (!onBoardOrPocketed()) return fail(m, "a piece left the board", wallStart);
+      if (computer) {
+        ++m.computerShots;
+        for (int k = 9; k < 18; ++k) {
+          if (activeBefore[std::size_t(k)] && !g.ballsArray[std::size_t(k)]->activeSelf()) {
+            ++m.computerCoins;
+          }
+        }
+        if (aimedPot) {
+          ++m.aimedPots;
+          if (target >= 0 && target < 19 && activeBefore[std::size_t(target)] &&
+              !g.ballsArray[std::size_t(target)]->activeSelf()) {
+            ++m.aimedPotsDropped;
+          }
+        }
+      }
+    }
+    m.gameSeconds = time() - live;
+    // The result screen follows the "Game Completed" banner.
+    const float endFrom = time();
+    while (game::mainScript::curScreen != "GameOver" && time() - endFrom < 10.0f) run(1);
+    m.finished = game::mainScript::curScreen == "GameOver";
+    if (!m.finished) return fail(m, "no result screen", wallStart);
+    m.winner = g.gameWinner;
+    m.wallSeconds = seconds(wallStart);
+    return m;
+  }
+
+  game::mainScript& game() { return *game::mainScript::instance; }
+  engine::Engine& engine() { return *engine_; }
+
+ private:
+  static double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+  }
+  SelfPlayMatch fail(SelfPlayMatch m, std::string why,
+                     std::chrono::steady_clock::time_point wallStart) {
+    m.stuck = std::move(why);
+    m.wallSeconds = seconds(wallStart);
+    return m;
+  }
+  std::string turnState(const std::string& what) {
+    game::mainScript& g = game();
+    return what + " (turn " + std::to_string(int(game::mainScript::currentTurn)) + ", standing " +
+           std::to_string(game::mainScript::ballIsStanding) + ", aiPlaying " +
+           std::to_string(g.aiPlaying) + ", inHand " + std::to_string(g.bBallInHand) +
+           ", placeable " + std::to_string(g.strikerPlaceble) + ", meter " +
+           std::to_string(game::uiAnimatorPowerMeter::meterShown()) + ", banner " + std::to_string(g.notificationObj != nullptr && g.notificationObj->activeSelf()) +
+           ")";
+  }
+
+  float time() const { return engine_->clock().time(); }
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->step(kFrame);
+  }
+  // One frame whose input is what `touch` does to it.
+  template <typename Touch>
+  void frameWith(Touch touch) {
+    engine_->beginFrame(kFrame);
+    touch(engine_->input());
+    (void)engine_->runFrame({});
+  }
+
+  // The bot's turn: everything at rest and its meter on the way in.
+  bool botToMove() {
+    game::mainScript& g = game();
+    return game::mainScript::currentTurn == game::PLAYER_1 && game::mainScript::ballIsStanding &&
+           g.tossDone && !g.aiPlaying && !g.scheduleGameCompleteAfterNotif &&
+           game::uiAnimatorPowerMeter::meterShown();
+  }
+  bool computerStruck() {
+    return game::mainScript::currentTurn == game::PLAYER_2 && game().aiPlaying;
+  }
+  // Window points, origin bottom-left as the input takes them.
+  engine::Vector2 screenOf(const engine::Vector3& world) const {
+    const engine::Vector3 p = engine_->mainCamera()->worldToScreenPoint(world);
+    return {p.x, p.y};
+  }
+  engine::Vector2 uiPoint(const char* path, float fromBottom = 0.5f) const {
+    engine_->canvas()->updateLayout();
+    const engine::ScreenRect r =
+        engine_->scene().get(path).getComponent<engine::RectTransform>()->screenRect();
+    const float height = float(engine_->screenHeight());
+    return {r.x + r.width * 0.5f, height - (r.y + r.height * (1.0f - fromBottom))};
+  }
+
+  float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(bot_); }
+
+  // One of the bot's turns: place, aim, set the power, strike.
+  std::string botTurn() {
+    game::mainScript& g = game();
+    // A spot on the baseline, and a white coin to aim at (or, with none, straight up).
+    float aimX = 0.0f;
+    float aimZ = 14.0f;
+    std::vector<int> whites;
+    for (int k = 0; k < 9; ++k) {
+      if (g.ballsArray[std::size_t(k)]->activeSelf()) whites.push_back(k);
+    }
+    if (!whites.empty()) {
+      const int k = whites[std::size_t(std::uniform_int_distribution<int>(
+          0, int(whites.size()) - 1)(bot_))];
+      const engine::Vector3 p = g.ballsArray[std::size_t(k)]->position();
+      aimX = p.x;
+      aimZ = p.z;
+    }
+    // A random spot; when that lies over a coin, the next spots along the baseline.
+    const float first = uniform(-8.0f, 8.0f);
+    for (int attempt = 0; attempt < 34; ++attempt) {
+      const float x = attempt == 0 ? first : -8.25f + 0.5f * float(attempt - 1);
+      dragStrikerTo(x);
+      run(20);
+      if (std::getenv("SELFPLAY_DEBUG")) std::fprintf(stderr, "drag to %.2f -> at %.2f placeable %d inHand %d\n", x, g.cueBallObj->position().x, g.strikerPlaceble, g.bBallInHand);
+      if (g.strikerPlaceble) break;
+    }
+    const engine::Vector3 s = g.cueBallObj->position();
+    const float yaw = std::atan2(aimX - s.x, aimZ - s.z) * 57.29578f;
+    swipeToYaw(yaw);
+    run(40);  // the meter slides back in after the placement
+    const float power = uniform(0.3f, 0.9f);
+    tap(uiPoint("Canvas/InGame/PowerMeters/Parent/SetPower/Slider/Handle Slide Area", power));
+    const int strikes = g.strikeCount;
+    tap(uiPoint("Canvas/InGame/PowerMeters/Parent/SetPower/StrikeBtn"));
+    run(1);
+    if (g.strikeCount == strikes && !g.bGameOver) {
+      return turnState("the bot's tap on STRIKE did not strike");
+    }
+    return "";
+  }
+
+  void tap(engine::Vector2 at) {
+    frameWith([&](engine::Input& in) { in.touchDown(kFinger, at); });
+    frameWith([&](engine::Input& in) { in.touchUp(kFinger); });
+  }
+
+  void dragStrikerTo(float x) {
+    game::mainScript& g = game();
+    const engine::Vector3 from = g.cueBallObj->position();
+    const engine::Vector2 a = screenOf(from);
+    const engine::Vector2 b = screenOf({x, from.y, from.z});
+    frameWith([&](engine::Input& in) { in.touchDown(kFinger, a); });
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i) {
+      const engine::Vector2 p = a + (b - a) * (float(i) / float(kSteps));
+      frameWith([&](engine::Input& in) { in.touchMove(kFinger, p); });
+    }
+    frameWith([&](engine::Input& in) { in.touchUp(kFinger); });
+  }
+
+  // Swipes across the left of the board, watching the aim as a person watches the guide,
+  // until it points at yaw; a still frame before the lift, so no flick carries on.
+  void swipeToYaw(float yaw) {
+    game::mainScript& g = game();
+    const float width = float(engine_->screenWidth());
+    const float screenMul = width / game::mainScript::screenRefWidth;
+    const engine::Vector2 start{width * 0.2f, float(engine_->screenHeight()) * 0.45f};
+    engine::Vector2 finger = start;
+    frameWith([&](engine::Input& in) { in.touchDown(kFinger, finger); });
+    for (int i = 0; i < 400; ++i) {
+      const float error = engine::deltaAngle(g.inputToRotTarget.x, yaw);
+      if (std::fabs(error) < 0.15f) break;
+      // A move of d pixels in a frame turns the aim by d * |d| / (2 * 22 * screenMul).
+      const float turn = engine::clamp(error, -6.0f, 6.0f);
+      const float d = std::copysign(std::sqrt(2.0f * 22.0f * screenMul * std::fabs(turn)), turn);
+      if (finger.x + d < 5.0f || finger.x + d > width * 0.45f) {
+        frameWith([](engine::Input&) {});
+        frameWith([&](engine::Input& in) { in.touchUp(kFinger); });
+        finger = start;
+        frameWith([&](engine::Input& in) { in.touchDown(kFinger, finger); });
+        continue;
+      }
+      finger.x += d;
+      frameWith([&](engine::Input& in) { in.touchMove(kFinger, finger); });
+    }
+    frameWith([](engine::Input&) {});
+    frameWith([&](engine::Input& in) { in.touchUp(kFinger); });
+  }
+
+  bool finite() {
+    game::mainScript& g = game();
+    const auto ok = [](const engine::Vector3& v) {
+      return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
+    if (!ok(g.cueBallObj->position()) || !ok(g.cueBallRigidbody->velocity())) return false;
+    for (int k = 0; k < 19; ++k) {
+      if (!ok(g.ballsArray[std::size_t(k)]->position()) ||
+          !ok(g.ballsRigidbodyArray[std::size_t(k)]->velocity())) {
+        return false;
+      }
+    }
+    return true;
+  }
+  bool onBoardOrPocketed() {
+    for (engine::GameObject* piece : game().ballsArray) {
+      if (!piece->activeSelf()) continue;
+      const engine::Vector3 p = piece->position();
+      if (!(std::fabs(p.x) < 14.0f && std::fabs(p.z) < 14.0f && std::fabs(p.y - 3.6f) < 0.05f)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  static constexpr int kFinger = 0;
+  content::GameContent content_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::mt19937_64 bot_;
+};
+
+}  // namespace testing_support
