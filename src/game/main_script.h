@@ -356,7 +356,17 @@ class mainScript final : public engine::Behaviour {
   GameObject* cameraTopParentTransform = nullptr;
   GameObject* cameraAiParentTransform = nullptr;
   GameObject* cameraFreeViewParentObjTransform = nullptr;
-  // The projection blend running now (ended or invalid when none).
+  // The camera's projection blend: from src to dest over duration seconds of game time
+  // from startTime; running until it has reached dest.
+  struct ProjectionBlend {
+    engine::Matrix4 src{1.0f};
+    engine::Matrix4 dest{1.0f};
+    float duration = 0.0f;
+    float startTime = 0.0f;
+    bool running = false;
+  };
+  ProjectionBlend projectionBlendState{};
+  // The frame-stepped routine that advances every blend, started with the first.
   engine::RoutineHandle projectionBlend{};
 
   // Touch aiming.
@@ -563,8 +573,13 @@ class mainScript final : public engine::Behaviour {
   // Blends the main camera's projection from what it is now to targetMatrix over
   // duration seconds of game time, stopping a blend still running.
   void BlendToMatrix(const engine::Matrix4& targetMatrix, float duration);
-  // The frame-stepped blend itself; the camera ends on dest.
-  engine::Routine LerpFromTo(engine::Matrix4 src, engine::Matrix4 dest, float duration);
+  // Starts the frame-stepped blend from src to dest, replacing one still running; the
+  // camera ends on dest.
+  void LerpFromTo(const engine::Matrix4& src, const engine::Matrix4& dest, float duration);
+  // One step of the blend at the game time now.
+  void stepProjectionBlend();
+  // Steps the blend once a frame, for the life of the scene.
+  engine::Routine projectionBlendSteps();
   // Each of the 16 elements interpolated, time clamped to 0 .. 1.
   [[nodiscard]] static engine::Matrix4 MatrixLerp(const engine::Matrix4& from,
                                                   const engine::Matrix4& to, float time);

@@ -4,6 +4,7 @@
 
 #include "aiming_fixture.h"
 #include "engine/physics/rigidbody.h"
+#include "support/allocation_counter.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -175,15 +176,15 @@ TEST_F(CameraRigs, SwitchingRigsKeepsTheCameraWhereItIs) {
     game().cameraSwitchMode(c.mode);
     EXPECT_EQ(cameraObject().parent(), c.rig);
     EXPECT_LT(engine::distance(cameraObject().position(), before), 1e-3f);
-    EXPECT_TRUE(engine_->routines().isRunning(game().projectionBlend));
+    EXPECT_TRUE(game().projectionBlendState.running);
   }
   // Another value leaves the camera where it hangs and starts no blend.
   hold(60 * 6);
-  ASSERT_FALSE(engine_->routines().isRunning(game().projectionBlend));
+  ASSERT_FALSE(game().projectionBlendState.running);
   engine::GameObject* parent = cameraObject().parent();
   game().cameraSwitchMode(static_cast<mainScript::CAMERA_MODE>(7));
   EXPECT_EQ(cameraObject().parent(), parent);
-  EXPECT_FALSE(engine_->routines().isRunning(game().projectionBlend));
+  EXPECT_FALSE(game().projectionBlendState.running);
 }
 
 TEST_F(CameraRigs, TheProjectionBlendsBackToTheScenesOwnOverFiveSeconds) {
@@ -203,7 +204,7 @@ TEST_F(CameraRigs, TheProjectionBlendsBackToTheScenesOwnOverFiveSeconds) {
   hold(149);
   EXPECT_TRUE(cam.hasProjectionOverride());
   hold(2);
-  EXPECT_FALSE(engine_->routines().isRunning(game().projectionBlend));
+  EXPECT_FALSE(game().projectionBlendState.running);
   expectMatrixNear(cam.projectionMatrix(), own, 1e-6f, "the end");
   // It ends on the camera's own projection, which follows the viewport from then on.
   EXPECT_FALSE(cam.hasProjectionOverride());
@@ -219,6 +220,18 @@ TEST_F(CameraRigs, TheProjectionBlendsBackToTheScenesOwnOverFiveSeconds) {
                    "second blend");
   hold(62);
   expectMatrixNear(cam.projectionMatrix(), own, 1e-6f, "second end");
+}
+
+TEST_F(CameraRigs, ARigSwitchAtATurnChangeAllocatesNothing) {
+  startPractice();
+  // The start-up's switch has started the routine that steps every blend.
+  for (const auto mode : {mainScript::MAIN_MENU, mainScript::NORMAL}) {
+    testing_support::AllocationCounter counter;
+    game().cameraSwitchMode(mode);
+    hold(3);
+    EXPECT_EQ(counter.count(), 0) << mode;
+    EXPECT_TRUE(game().projectionBlendState.running);
+  }
 }
 
 TEST_F(CameraRigs, MatricesBlendElementByElementWithTheTimeClamped) {

@@ -57,28 +57,42 @@ void mainScript::cameraSwitchMode(CAMERA_MODE val) {
 
 void mainScript::BlendToMatrix(const engine::Matrix4& targetMatrix, float duration) {
   if (mainCamera == nullptr) return;
-  engine::Routines& routines = eng().routines();
-  // The controller runs no other frame-stepped routine, so one blend at a time.
-  routines.stop(projectionBlend);
-  projectionBlend = routines.start(LerpFromTo(mainCamera->projectionMatrix(), targetMatrix, duration));
+  LerpFromTo(mainCamera->projectionMatrix(), targetMatrix, duration);
 }
 
-engine::Routine mainScript::LerpFromTo(engine::Matrix4 src, engine::Matrix4 dest, float duration) {
-  const engine::Clock& clock = eng().clock();
-  const float startTime = clock.time();
-  for (;;) {
-    const float elapsed = clock.time() - startTime;
-    if (!(elapsed < duration)) break;
-    if (mainCamera != nullptr) mainCamera->setProjectionMatrix(MatrixLerp(src, dest, elapsed / duration));
-    co_await engine::nextFrame();
+void mainScript::LerpFromTo(const engine::Matrix4& src, const engine::Matrix4& dest,
+                            float duration) {
+  // A new blend replaces the one running: there is only ever one.
+  projectionBlendState = {src, dest, duration, eng().clock().time(), true};
+  stepProjectionBlend();
+  // One routine steps every blend of the scene's life, so a rig switch at a turn change
+  // costs no allocation.
+  engine::Routines& routines = eng().routines();
+  if (!routines.isRunning(projectionBlend)) projectionBlend = routines.start(projectionBlendSteps());
+}
+
+void mainScript::stepProjectionBlend() {
+  ProjectionBlend& blend = projectionBlendState;
+  if (!blend.running || mainCamera == nullptr) return;
+  const float elapsed = eng().clock().time() - blend.startTime;
+  if (elapsed < blend.duration) {
+    mainCamera->setProjectionMatrix(MatrixLerp(blend.src, blend.dest, elapsed / blend.duration));
+    return;
   }
-  if (mainCamera == nullptr) co_return;
-  if (dest == perspective) {
+  blend.running = false;
+  if (blend.dest == perspective) {
     // The scene's own projection: the camera computes it again for its viewport, so a
     // window that changes shape later is not drawn stretched.
     mainCamera->resetProjectionMatrix();
   } else {
-    mainCamera->setProjectionMatrix(dest);
+    mainCamera->setProjectionMatrix(blend.dest);
+  }
+}
+
+engine::Routine mainScript::projectionBlendSteps() {
+  for (;;) {
+    co_await engine::nextFrame();
+    stepProjectionBlend();
   }
 }
 
