@@ -20,11 +20,10 @@
 #include "content/game_content.h"
 #include "engine/app/engine.h"
 #include "engine/render/camera.h"
-#include "engine/render/renderer.h"
-#include "engine/render/window.h"
 #include "engine/ui/ui_draw_list.h"
 #include "game/main_script.h"
 #include "support/allocation_counter.h"
+#include "support/offscreen_gl.h"
 
 namespace {
 
@@ -98,40 +97,15 @@ struct Match {
   int touchFrame_ = 0;
 };
 
-struct Gl {
-  std::unique_ptr<engine::Window> window;
-  std::unique_ptr<engine::Renderer> renderer;
-  std::string error;
-};
-
-Gl& gl() {
-  static Gl* made = [] {
-    auto* g = new Gl();
-    engine::WindowSettings ws;
-    ws.headless = true;
-    ws.width = kWidth;
-    ws.height = kHeight;
-    engine::WindowCreation w = engine::Window::create(ws);
-    if (!w.window) {
-      g->error = w.error;
-      return g;
-    }
-    g->window = std::move(w.window);
-    engine::RendererCreation r = engine::Renderer::create();
-    if (!r.renderer) {
-      g->error = r.error;
-      return g;
-    }
-    g->renderer = std::move(r.renderer);
-    return g;
-  }();
+testing_support::OffscreenGl& gl() {
+  static auto* made = new testing_support::OffscreenGl(testing_support::makeOffscreenGl(kWidth, kHeight));
   return *made;
 }
 
 void BM_InGameBreakFrame(benchmark::State& state) {
-  Gl& g = gl();
+  testing_support::OffscreenGl& g = gl();
   if (!g.renderer) {
-    state.SkipWithError(("no offscreen renderer: " + g.error).c_str());
+    state.SkipWithError(g.error.c_str());
     return;
   }
   engine::Renderer& renderer = *g.renderer;

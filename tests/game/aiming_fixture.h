@@ -1,73 +1,35 @@
 #pragma once
-// The real game built at a chosen screen size, a match started as a player starts it, and
-// one finger (or two) driven frame by frame the way the app feeds touches.
+// The real game with one finger (or two) driven frame by frame the way the app feeds
+// touches, and the camera's view of the board.
 //
-//   AimingTest: build(1080, 608); startMatch(mainScript::PRACTICE, mainScript::SOLO);
-//   press({540, 300}); moveBy({10, 0}); hold(); release();
+//   startMatch(mainScript::PRACTICE, mainScript::SOLO);
+//   press(boardSpot()); moveBy({10, 0}); hold(); release();
 
-#include "content/game_content.h"
-#include "engine/app/engine.h"
 #include "engine/render/camera.h"
-#include "game/main_script.h"
-
-#include <gtest/gtest.h>
+#include "scenario/board_play_fixture.h"
 
 #include <functional>
-#include <memory>
 
 namespace testing_support {
 
-class AimingTest : public ::testing::Test {
+class AimingTest : public BoardPlayTest {
  protected:
-  static constexpr float kFrame = 1.0f / 60.0f;
   static constexpr int kFinger = 0;
   static constexpr int kSecondFinger = 1;
 
-  void TearDown() override {
-    engine_.reset();
-    game::mainScript::resetProcessWideState();
-  }
-
-  // The game as it ships, on a screen of width x height pixels, settled on the main menu.
-  void build(int width = 1280, int height = 720) {
-    game::mainScript::resetProcessWideState();
-    engine::EngineSettings settings;
-    settings.screenWidth = width;
-    settings.screenHeight = height;
-    engine_ = std::make_unique<engine::Engine>(settings);
-    content_.build(*engine_);
-    frames(40);
-  }
-
-  // Starts a match and runs until play is live and the first rest has been handled.
-  void startMatch(game::mainScript::GAME_MODE mode, game::mainScript::MODE_TYPE type) {
-    game::mainScript& g = game();
-    g.playerNames = {"Asha", "Ravi"};
-    g.setGameMode(mode);
-    g.setModeType(type);
-    g.startNewGame();
-    for (int i = 0; i < 900 && !g.tossDone; ++i) frames(1);
-    ASSERT_TRUE(g.tossDone) << "play never went live";
-    frames(2);
-    ASSERT_TRUE(game::mainScript::ballIsStanding);
-  }
-
-  game::mainScript& game() { return *game::mainScript::instance; }
   engine::Camera& camera() { return *engine_->mainCamera(); }
 
   // One frame; `feed` gives it its input events, as the app does between the frame's
   // start and its stages.
-  void frame(const std::function<void(engine::Input&)>& feed = {}) {
+  void frame(const std::function<void(engine::Input&)>& feed) {
     engine_->beginFrame(kFrame);
-    if (feed) feed(engine_->input());
+    feed(engine_->input());
     (void)engine_->runFrame();
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
+  void hold(int n = 1) { frames(n); }
 
   // The finger goes down at a window point (origin bottom-left), moves by a number of
-  // pixels in one frame, stays still for a frame, lifts.
+  // pixels in one frame, lifts.
   void press(engine::Vector2 at, int finger = kFinger) {
     at_[finger] = at;
     frame([&](engine::Input& in) { (void)in.touchDown(finger, at); });
@@ -76,7 +38,6 @@ class AimingTest : public ::testing::Test {
     at_[finger] += delta;
     frame([&](engine::Input& in) { (void)in.touchMove(finger, at_[finger]); });
   }
-  void hold(int n = 1) { frames(n); }
   void release(int finger = kFinger) {
     frame([&](engine::Input& in) { (void)in.touchUp(finger); });
   }
@@ -100,9 +61,6 @@ class AimingTest : public ::testing::Test {
     return onScreen(striker + engine::normalise(centre - striker) * 4.0f);
   }
 
-  // Declared before the engine: the scene points into it until the engine is gone.
-  content::GameContent content_;
-  std::unique_ptr<engine::Engine> engine_;
   engine::Vector2 at_[2] = {engine::Vector2(0.0f), engine::Vector2(0.0f)};
 };
 

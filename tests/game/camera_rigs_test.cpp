@@ -20,10 +20,7 @@ using game::mainScript;
 
 class CameraRigs : public testing_support::AimingTest {
  protected:
-  void startPractice() {
-    build();
-    startMatch(mainScript::PRACTICE, mainScript::SOLO);
-  }
+  void startPractice() { startMatch(mainScript::PRACTICE, mainScript::SOLO); }
   engine::GameObject& cameraObject() { return *game().cameraObjTransform; }
   Vector3 rigPosition() { return game().camParentObjInGameTransform->position(); }
   // The local angle in -180 .. 180, to compare with 0 either side of the wrap.
@@ -121,7 +118,6 @@ TEST_F(CameraRigs, ALocalAngleJustUnder360EasesUpThroughTheWrap) {
 }
 
 TEST_F(CameraRigs, TheMenuCameraFliesIntoItsRigAndTheRigDrifts) {
-  build();
   // The start-up put the camera at (-30, 16.5, 23) and hung it on the menu rig.
   ASSERT_EQ(cameraObject().parent(), game().camParentObjMainMenuTransform);
   EXPECT_GT(engine::length(cameraObject().localPosition()), 5.0f);
@@ -164,7 +160,6 @@ TEST_F(CameraRigs, TheMenuCameraFliesIntoItsRigAndTheRigDrifts) {
 }
 
 TEST_F(CameraRigs, SwitchingRigsKeepsTheCameraWhereItIs) {
-  build();
   struct Case {
     mainScript::CAMERA_MODE mode;
     engine::GameObject* rig;
@@ -188,7 +183,6 @@ TEST_F(CameraRigs, SwitchingRigsKeepsTheCameraWhereItIs) {
 }
 
 TEST_F(CameraRigs, TheProjectionBlendsBackToTheScenesOwnOverFiveSeconds) {
-  build();
   hold(60 * 6);  // the start-up blend is over
   engine::Camera& cam = camera();
   ASSERT_FALSE(cam.hasProjectionOverride());

@@ -18,10 +18,12 @@ class RealGameTest : public ::testing::Test {
 
   void SetUp() override {
     game::mainScript::resetProcessWideState();
-    engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{});
+    engine_ = std::make_unique<engine::Engine>(engineSettings());
     content_.build(*engine_);
     frames(40);
   }
+  // The engine the game is built into; a fixture may choose another screen size.
+  [[nodiscard]] virtual engine::EngineSettings engineSettings() const { return {}; }
   void TearDown() override {
     engine_.reset();
     game::mainScript::resetProcessWideState();

@@ -19,11 +19,14 @@ using game::mainScript;
 
 class TouchAiming : public testing_support::AimingTest {
  protected:
-  // The practice board on a 1080-pixel-wide screen: screenMul is 2.25.
-  void startPractice(int width = 1080, int height = 608) {
-    build(width, height);
-    startMatch(mainScript::PRACTICE, mainScript::SOLO);
+  // A 1080-pixel-wide screen: screenMul is 2.25.
+  [[nodiscard]] engine::EngineSettings engineSettings() const override {
+    engine::EngineSettings settings;
+    settings.screenWidth = 1080;
+    settings.screenHeight = 608;
+    return settings;
   }
+  void startPractice() { startMatch(mainScript::PRACTICE, mainScript::SOLO); }
   float aimTarget() { return game().inputToRotTarget.x; }
   float pivotYaw() { return game().cueParentObjTransform->eulerAngles().y; }
   float rackYaw() { return game().ballsParentTrans->eulerAngles().y; }
@@ -146,12 +149,12 @@ TEST_F(TouchAiming, TheViewPitchStaysBetween35And70) {
 }
 
 TEST_F(TouchAiming, PinchingZoomsWithin10And35) {
-  startPractice(1280, 720);
+  startPractice();
   ASSERT_FLOAT_EQ(game().camDistance, 15.0f);
   // Each finger moves 10 px outwards: the fingers are 20 px further apart, which brings the
-  // camera 20 / (1280 / 480) / 22 x 5 closer.
-  const Vector2 a(500, 420);
-  const Vector2 b(700, 420);
+  // camera 20 / (1080 / 480) / 22 x 5 closer.
+  const Vector2 a(440, 360);
+  const Vector2 b(640, 360);
   const auto pinch = [&](float outwards) {
     press(a, kFinger);
     press(b, kSecondFinger);
@@ -165,7 +168,7 @@ TEST_F(TouchAiming, PinchingZoomsWithin10And35) {
     release(kFinger);
   };
   pinch(10.0f);
-  EXPECT_NEAR(game().camDistance, 15.0f - 20.0f / (1280.0f / 480.0f) / 22.0f * 5.0f, 1e-4f);
+  EXPECT_NEAR(game().camDistance, 15.0f - 20.0f / 2.25f / 22.0f * 5.0f, 1e-4f);
   // Two fingers do not aim.
   EXPECT_FLOAT_EQ(aimTarget(), 0.0f);
   for (int i = 0; i < 10; ++i) pinch(60.0f);
@@ -181,7 +184,6 @@ TEST_F(TouchAiming, PinchingZoomsWithin10And35) {
 }
 
 TEST_F(TouchAiming, BeforeTheTossSwipesNeitherTurnNorTiltNorZoom) {
-  build();
   game().setGameMode(mainScript::PRACTICE);
   game().setModeType(mainScript::SOLO);
   game().startNewGame();
@@ -189,13 +191,13 @@ TEST_F(TouchAiming, BeforeTheTossSwipesNeitherTurnNorTiltNorZoom) {
   ASSERT_FALSE(game().tossDone);
   const float pitch = game().inputToRotValue.y;
   const float aim = aimTarget();
-  swipe({640, 300}, {40, 0}, 3);
-  swipe({640, 300}, {0, 40}, 3);
-  press({500, 300}, kFinger);
-  press({700, 300}, kSecondFinger);
+  swipe({540, 300}, {40, 0}, 3);
+  swipe({540, 300}, {0, 40}, 3);
+  press({400, 300}, kFinger);
+  press({600, 300}, kSecondFinger);
   frame([&](engine::Input& in) {
-    (void)in.touchMove(kFinger, {400, 300});
-    (void)in.touchMove(kSecondFinger, {800, 300});
+    (void)in.touchMove(kFinger, {300, 300});
+    (void)in.touchMove(kSecondFinger, {700, 300});
   });
   release(kSecondFinger);
   release(kFinger);
@@ -287,7 +289,7 @@ TEST_F(TouchAiming, SwipesWhileAPowerControlIsHeldDoNotAim) {
 }
 
 TEST_F(TouchAiming, TouchesThatBeginOverTheUiDoNotAim) {
-  startPractice(1280, 720);
+  startPractice();
   const Vector2 meter = onPowerMeter();
   ASSERT_TRUE(engine_->eventSystem()->isPointerOverUi(meter));
   const float pitch = game().inputToRotValue.y;
@@ -315,7 +317,7 @@ TEST_F(TouchAiming, TouchesThatBeginOverTheUiDoNotAim) {
 }
 
 TEST_F(TouchAiming, TheRackTurnsBeforeTheFirstStrikeOnly) {
-  startPractice(1280, 720);
+  startPractice();
   const Vector2 rack = onScreen({0.0f, 3.6f, 0.0f});
   ASSERT_FALSE(engine_->eventSystem()->isPointerOverUi(rack));
   const Vector3 queen = game().ballsArray[18]->position();
@@ -354,7 +356,6 @@ TEST_F(TouchAiming, TheRackTurnsBeforeTheFirstStrikeOnly) {
 }
 
 TEST_F(TouchAiming, TheRackNeverTurnsInAChallenge) {
-  build(1280, 720);
   startMatch(mainScript::CHALLENGES, mainScript::SOLO);
   ASSERT_EQ(game().strikeCount, 0);
   const float before = rackYaw();
@@ -365,7 +366,7 @@ TEST_F(TouchAiming, TheRackNeverTurnsInAChallenge) {
 }
 
 TEST_F(TouchAiming, TheCueRisesOverWhatLiesBehindTheStrikerAndIsPulledByThePower) {
-  startPractice(1280, 720);
+  startPractice();
   // A coin centred 1.5 behind the striker: the cast of radius 0.11 meets its near side
   // 1.0 behind the pivot, and the cue aims 0.44 above that point.
   const Vector3 striker = game().cueBallObj->position();

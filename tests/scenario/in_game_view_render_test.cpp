@@ -8,10 +8,9 @@
 #include "content/game_content.h"
 #include "engine/app/engine.h"
 #include "engine/render/camera.h"
-#include "engine/render/renderer.h"
-#include "engine/render/window.h"
 #include "engine/ui/ui_draw_list.h"
 #include "game/main_script.h"
+#include "support/offscreen_gl.h"
 
 #include <gtest/gtest.h>
 
@@ -39,34 +38,17 @@ struct Rgb {
 class InGameViewRender : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    engine::WindowSettings ws;
-    ws.headless = true;
-    ws.width = kWidth;
-    ws.height = kHeight;
-    engine::WindowCreation w = engine::Window::create(ws);
-    if (!w.window) {
-      skipReason_ = new std::string("no offscreen OpenGL 3.3 context: " + w.error);
-      return;
-    }
-    engine::RendererCreation r = engine::Renderer::create();
-    if (!r.renderer) {
-      skipReason_ = new std::string("renderer cannot start: " + r.error);
-      return;
-    }
-    window_ = w.window.release();
-    renderer_ = r.renderer.release();
+    gl_ = new testing_support::OffscreenGl(testing_support::makeOffscreenGl(kWidth, kHeight));
+    renderer_ = gl_->renderer.get();
   }
   static void TearDownTestSuite() {
-    delete renderer_;
-    delete window_;
-    delete skipReason_;
+    delete gl_;
+    gl_ = nullptr;
     renderer_ = nullptr;
-    window_ = nullptr;
-    skipReason_ = nullptr;
   }
 
   void SetUp() override {
-    if (renderer_ == nullptr) GTEST_SKIP() << (skipReason_ ? *skipReason_ : "no renderer");
+    if (renderer_ == nullptr) GTEST_SKIP() << gl_->error;
     mainScript::resetProcessWideState();
     engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{});
     content_ = std::make_unique<content::GameContent>();
@@ -186,9 +168,8 @@ class InGameViewRender : public ::testing::Test {
   engine::UiDrawList ui_;
   std::vector<std::uint8_t> pixels_;
 
-  static inline engine::Window* window_ = nullptr;
+  static inline testing_support::OffscreenGl* gl_ = nullptr;
   static inline engine::Renderer* renderer_ = nullptr;
-  static inline std::string* skipReason_ = nullptr;
 };
 
 TEST_F(InGameViewRender, PlayerOneSeesTheBoardFromTheNearBaseline) {
