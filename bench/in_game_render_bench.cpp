@@ -98,7 +98,8 @@ struct Match {
 };
 
 testing_support::OffscreenGl& gl() {
-  static auto* made = new testing_support::OffscreenGl(testing_support::makeOffscreenGl(kWidth, kHeight));
+  static auto* made =
+      new testing_support::OffscreenGl(testing_support::makeOffscreenGl(kWidth, kHeight));
   return *made;
 }
 
@@ -196,7 +197,11 @@ void BM_InGameBreakGameFrame(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) match.frameWithTouches();
   measureGameFrames(state, match, true, power);
 }
-BENCHMARK(BM_InGameBreakGameFrame)->ArgName("power")->Arg(120)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InGameBreakGameFrame)
+    ->ArgName("power")
+    ->Arg(120)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

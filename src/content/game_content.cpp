@@ -99,7 +99,8 @@ void attachUi(engine::Engine& engine, const CanvasLayout& layout, game::mainScri
 // The stars round a solo result spin, each its own way, and pulse; the help screen, which
 // any tap closes, shows a soft ring where the finger (or the mouse) is.
 void attachDecorations(const engine::Scene& scene) {
-  if (engine::GameObject* stars = scene.find("Canvas/GameOverSolo/Bg/Group/ScoreText/ParticleStar")) {
+  if (engine::GameObject* stars =
+          scene.find("Canvas/GameOverSolo/Bg/Group/ScoreText/ParticleStar")) {
     float spin = 6.0f;
     for (engine::GameObject* star : stars->children()) {
       star->addComponent<game::rotateObject>().rotationDir = {0.0f, 0.0f, spin};

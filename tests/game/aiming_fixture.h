@@ -5,10 +5,10 @@
 //   startMatch(mainScript::PRACTICE, mainScript::SOLO);
 //   press(boardSpot()); moveBy({10, 0}); hold(); release();
 
+#include <functional>
+
 #include "engine/render/camera.h"
 #include "scenario/board_play_fixture.h"
-
-#include <functional>
 
 namespace testing_support {
 

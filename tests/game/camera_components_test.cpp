@@ -1,18 +1,18 @@
 // The two small stand-alone components: the spinning, pulsing decoration and the image
 // that follows the pointer in place of the system pointer.
 
-#include "engine/app/engine.h"
-#include "engine/ui/image.h"
-#include "game/real_game_test.h"
-#include "engine/ui/ui_builders.h"
-#include "game/shot/follow_mouse.h"
-#include "game/shot/rotate_object.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
+
+#include "engine/app/engine.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_builders.h"
+#include "game/real_game_test.h"
+#include "game/shot/follow_mouse.h"
+#include "game/shot/rotate_object.h"
 
 namespace {
 
@@ -93,16 +93,15 @@ TEST_F(FollowMouseTest, TheImageSitsOnThePointerWhateverItsAnchors) {
   };
   const Case cases[] = {
       {"centred", engine::ui::Anchors::pinned(engine::ui::point::centre, {40.0f, 40.0f})},
-      {"in a corner", engine::ui::Anchors::pinned(engine::ui::point::bottomLeft, {40.0f, 40.0f},
-                                                  {15.0f, 25.0f})},
+      {"in a corner",
+       engine::ui::Anchors::pinned(engine::ui::point::bottomLeft, {40.0f, 40.0f}, {15.0f, 25.0f})},
       {"stretched", engine::ui::Anchors::fill(150.0f, 100.0f, 150.0f, 100.0f)},
   };
   int k = 0;
   for (const Case& c : cases) {
-    engine::GameObject& marker =
-        engine::ui::makePanel(*panel_, "Marker" + std::to_string(k++), c.anchors,
-                              engine::Color::white())
-            .gameObject();
+    engine::GameObject& marker = engine::ui::makePanel(*panel_, "Marker" + std::to_string(k++),
+                                                       c.anchors, engine::Color::white())
+                                     .gameObject();
     marker.addComponent<game::FollowMouse>();
     for (const Vector2 pointer : {Vector2(300, 200), Vector2(1700, 900), Vector2(0, 0)}) {
       frame(pointer);
@@ -118,8 +117,8 @@ TEST_F(FollowMouseTest, TheSystemPointerIsHiddenOnlyWhileTheImageFollows) {
   frame({10, 10});
   EXPECT_FALSE(engine_->application().systemPointerHidden());
   engine::GameObject& marker =
-      engine::ui::makePanel(*panel_, "Marker", engine::ui::Anchors::pinned(
-                                                   engine::ui::point::centre, {40.0f, 40.0f}),
+      engine::ui::makePanel(*panel_, "Marker",
+                            engine::ui::Anchors::pinned(engine::ui::point::centre, {40.0f, 40.0f}),
                             engine::Color::white())
           .gameObject();
   auto& follow = marker.addComponent<game::FollowMouse>();

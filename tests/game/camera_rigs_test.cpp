@@ -2,15 +2,15 @@
 // the menu drift, the rig switch with its projection blend, and the easing of the striker
 // model, its lift and the cue holder.
 
-#include "aiming_fixture.h"
-#include "engine/physics/rigidbody.h"
-#include "support/allocation_counter.h"
-
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <limits>
+
+#include "aiming_fixture.h"
+#include "engine/physics/rigidbody.h"
+#include "support/allocation_counter.h"
 
 namespace {
 

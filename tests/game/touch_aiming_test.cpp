@@ -2,14 +2,14 @@
 // the zoom with their limits, the flick, the rack turning before the first strike, and
 // the touches that belong to the UI.
 
-#include "aiming_fixture.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/ui/rect_transform.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+
+#include "aiming_fixture.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/rect_transform.h"
 
 namespace {
 
@@ -406,8 +406,8 @@ TEST_F(TouchAiming, TheRigsTurnWithTheAimAndTheFreeViewSlides) {
     float yaw;
     float freeViewZ;  // (pingPong(yaw, 180) - 90) / 4.5
   };
-  for (const Case c : {Case{0, -20}, Case{45, -10}, Case{180, 20}, Case{270, 0}, Case{-90, 0},
-                       Case{405, -10}}) {
+  for (const Case c :
+       {Case{0, -20}, Case{45, -10}, Case{180, 20}, Case{270, 0}, Case{-90, 0}, Case{405, -10}}) {
     game().inputToRotTarget.x = c.yaw;
     game().inputToRotValue.x = c.yaw;
     hold(40);

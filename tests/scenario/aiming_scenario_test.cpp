@@ -1,6 +1,13 @@
 // Aiming driven by an input script, as `--input` drives the game: the script's touches go
 // through the script player into the engine's input, its calls through the operation table.
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "content/game_content.h"
 #include "engine/app/engine.h"
 #include "engine/core/json_writer.h"
@@ -8,13 +15,6 @@
 #include "engine/input/input_script_player.h"
 #include "engine/physics/rigidbody.h"
 #include "game/main_script.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -30,8 +30,8 @@ std::string practiceScript(const std::string& aiming) {
 
 // A swipe from (x, y) (top-left pixels) of `moves` frames of dx pixels, starting at `frame`.
 std::string swipeLines(int frame, int x, int y, int dx, int moves) {
-  std::string lines = std::to_string(frame) + " touch-down " + std::to_string(x) + " " +
-                      std::to_string(y) + "\n";
+  std::string lines =
+      std::to_string(frame) + " touch-down " + std::to_string(x) + " " + std::to_string(y) + "\n";
   for (int i = 1; i <= moves; ++i) {
     lines += std::to_string(frame + i) + " touch-move " + std::to_string(x + dx * i) + " " +
              std::to_string(y) + "\n";
@@ -92,7 +92,8 @@ class ScriptedGame {
 TEST(AimingScenario, AScriptedSwipeTurnsTheAimAndTheStrikeFollowsIt) {
   // 20 frames of 10 px to the left on a 1280-pixel screen: each turns by
   // 5 x 10 / (1280 / 480) / 22 degrees.
-  ScriptedGame run(practiceScript(swipeLines(620, 700, 500, -10, 20) + "700 call hitTheBall 0.4\n"));
+  ScriptedGame run(
+      practiceScript(swipeLines(620, 700, 500, -10, 20) + "700 call hitTheBall 0.4\n"));
   run.runTo(620);
   ASSERT_TRUE(run.game().tossDone);
   ASSERT_TRUE(mainScript::ballIsStanding);

@@ -4,14 +4,6 @@
 // few of its points on the picture. With CARROM_VIEW_SHOTS set to a directory the pictures
 // are also written there.
 
-#include "content/assets/board_texture.h"
-#include "content/game_content.h"
-#include "engine/app/engine.h"
-#include "engine/render/camera.h"
-#include "engine/ui/ui_draw_list.h"
-#include "game/main_script.h"
-#include "support/offscreen_gl.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +12,14 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "content/assets/board_texture.h"
+#include "content/game_content.h"
+#include "engine/app/engine.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_draw_list.h"
+#include "game/main_script.h"
+#include "support/offscreen_gl.h"
 
 namespace {
 
@@ -151,8 +151,8 @@ class InGameViewRender : public ::testing::Test {
     // The far edge is further away, so it looks narrower.
     EXPECT_LT(farRight.x - farLeft.x, nearRight.x - nearLeft.x);
 
-    const float circleZ = baselineZ < 0 ? -content::board::kBaseCircleAcross
-                                        : content::board::kBaseCircleAcross;
+    const float circleZ =
+        baselineZ < 0 ? -content::board::kBaseCircleAcross : content::board::kBaseCircleAcross;
     const Vector3 rightCircle(rightSign * content::board::kBaseCircleAlong, 3.6f, circleZ);
     const Vector3 leftCircle(-rightSign * content::board::kBaseCircleAlong, 3.6f, circleZ);
     EXPECT_GT(seen(rightCircle).x, s.x);
@@ -205,9 +205,9 @@ TEST_F(InGameViewRender, TheGuideLineShowsOnlyWhenAGuideIsChosen) {
     const char* name;
     bool line;
   };
-  for (const Case c : {Case{mainScript::NO, "guide_no", false}, Case{mainScript::MED, "guide_med", true},
-                       Case{mainScript::FULL, "guide_full", true},
-                       Case{mainScript::LONG, "guide_long", true}}) {
+  for (const Case c :
+       {Case{mainScript::NO, "guide_no", false}, Case{mainScript::MED, "guide_med", true},
+        Case{mainScript::FULL, "guide_full", true}, Case{mainScript::LONG, "guide_long", true}}) {
     game().guideType = c.guide;
     game().showGuideWithType(c.guide);
     frames(2);

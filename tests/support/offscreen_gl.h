@@ -2,11 +2,11 @@
 // An offscreen window with its GL context and a renderer, for tests and benchmarks that
 // draw. Making the context is the slow part: make one for a whole suite or program.
 
-#include "engine/render/renderer.h"
-#include "engine/render/window.h"
-
 #include <memory>
 #include <string>
+
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
 
 namespace testing_support {
 

@@ -1,11 +1,10 @@
 // The camera rigs, the camera's projection blend and the easing of the striker's and the
 // cue's visual parts.
 
-#include "game/main_script.h"
-
 #include <cmath>
 
 #include "engine/render/camera.h"
+#include "game/main_script.h"
 
 namespace game {
 
@@ -68,7 +67,8 @@ void mainScript::LerpFromTo(const engine::Matrix4& src, const engine::Matrix4& d
   // One routine steps every blend of the scene's life, so a rig switch at a turn change
   // costs no allocation.
   engine::Routines& routines = eng().routines();
-  if (!routines.isRunning(projectionBlend)) projectionBlend = routines.start(projectionBlendSteps());
+  if (!routines.isRunning(projectionBlend))
+    projectionBlend = routines.start(projectionBlendSteps());
 }
 
 void mainScript::stepProjectionBlend() {
@@ -111,9 +111,9 @@ engine::Matrix4 mainScript::MatrixLerp(const engine::Matrix4& from, const engine
 void mainScript::strikerMeshStage() {
   const float dt = eng().clock().deltaTime();
   if (cueBallMeshTrans != nullptr) {
-    cueBallMeshTrans->setLocalPosition(engine::smoothDamp(
-        cueBallMeshTrans->localPosition(), Vector3(0.0f), cueBallMeshAnimVel, 0.2f,
-        engine::kInfinity, dt));
+    cueBallMeshTrans->setLocalPosition(engine::smoothDamp(cueBallMeshTrans->localPosition(),
+                                                          Vector3(0.0f), cueBallMeshAnimVel, 0.2f,
+                                                          engine::kInfinity, dt));
   }
   if (strikerParentTrans != nullptr) {
     Vector3 lift = strikerParentTrans->localPosition();
@@ -145,7 +145,8 @@ void mainScript::cueSetPosStage() {
                                              cueSetPosAnimVel, 0.4f, engine::kInfinity, dt);
     cueSetPosTransform->setLocalPosition(place);
     const float d = engine::distance(place, kCueRestPlace);
-    if (d < kCueRestTurnDistance) easeLocalAnglesToZero(*cueSetPosTransform, cueSetPosRotAnimVel, 0.3f, dt);
+    if (d < kCueRestTurnDistance)
+      easeLocalAnglesToZero(*cueSetPosTransform, cueSetPosRotAnimVel, 0.3f, dt);
     if (d < kCueRestHideDistance) {
       const int chosen = selectedCue[currentTurn];
       if (chosen >= 0 && chosen < totalCueCount) {
@@ -163,9 +164,9 @@ void mainScript::cameraStage() {
   GameObject* rig = cameraObjTransform->parent();
   if (rig == nullptr) return;
   if (rig == camParentObjMainMenuTransform) {
-    cameraObjTransform->setLocalPosition(engine::smoothDamp(
-        cameraObjTransform->localPosition(), Vector3(0.0f), camLocalPosVel, 0.8f,
-        engine::kInfinity, dt));
+    cameraObjTransform->setLocalPosition(engine::smoothDamp(cameraObjTransform->localPosition(),
+                                                            Vector3(0.0f), camLocalPosVel, 0.8f,
+                                                            engine::kInfinity, dt));
     setCameraLocalRotSmooth(0.4f);
     // A slow drift about the fixed view once the scene has settled.
     if (eng().clock().timeSinceLevelLoad() > 1.5f) {
@@ -180,9 +181,9 @@ void mainScript::cameraStage() {
     // A steeper view also pulls the camera further back.
     if (!std::isnan(camDistance) && !std::isnan(camParentRotValueY)) {
       const Vector3 target(0.0f, 3.5f, -camParentRotValueY / 3.4f - camDistance);
-      cameraObjTransform->setLocalPosition(engine::smoothDamp(
-          cameraObjTransform->localPosition(), target, camLocalPosVel, 0.3f, engine::kInfinity,
-          dt));
+      cameraObjTransform->setLocalPosition(engine::smoothDamp(cameraObjTransform->localPosition(),
+                                                              target, camLocalPosVel, 0.3f,
+                                                              engine::kInfinity, dt));
     }
     setCameraLocalRotSmooth(0.3f);
     if (!bGameOver && cueBallObj != nullptr) {

@@ -75,7 +75,8 @@ void mainScript::touchAimingStage() {
     const engine::Touch& a = input.touch(0);
     const engine::Touch& b = input.touch(1);
     if (!touchStartedOverUi(a.fingerId) && !touchStartedOverUi(b.fingerId)) {
-      const float before = glm::length((a.position - a.deltaPosition) - (b.position - b.deltaPosition));
+      const float before =
+          glm::length((a.position - a.deltaPosition) - (b.position - b.deltaPosition));
       const float now = glm::length(a.position - b.position);
       // Fingers moving together take the camera away, spreading them brings it closer.
       camDistance = engine::clamp(
@@ -141,8 +142,8 @@ void mainScript::rackTurningStage() {
   if (input.pointerDownThisFrame() && mainCamera != nullptr &&
       (events == nullptr || !events->isPointerOverUi(input.pointerPosition()))) {
     const engine::Ray ray = mainCamera->screenPointToRay(input.pointerPosition());
-    if (eng().physics().raycast(ray.origin, ray.direction, kCastLength,
-                                rackRotateTouchTriggerLayer, lineHit) &&
+    if (eng().physics().raycast(ray.origin, ray.direction, kCastLength, rackRotateTouchTriggerLayer,
+                                lineHit) &&
         lineHit.object->name() == "rackRotateTouchTrigger") {
       bRotatingRack = true;
     }
@@ -164,9 +165,9 @@ void mainScript::aimingStage() {
 
   if (tossDone) {
     inputToRotTarget.x += inputValues.x;
-    inputToRotValue.x = engine::smoothDampAngle(inputToRotValue.x, inputToRotTarget.x,
-                                                inputToRotVel.x, kAimSmoothTime, engine::kInfinity,
-                                                dt);
+    inputToRotValue.x =
+        engine::smoothDampAngle(inputToRotValue.x, inputToRotTarget.x, inputToRotVel.x,
+                                kAimSmoothTime, engine::kInfinity, dt);
     if (std::fabs(inputValues.y) > kVerticalSwipeRatio * std::fabs(inputValues.x)) {
       // Swiping up lowers the pitch and flattens the view.
       inputToRotValue.y -= inputValues.y;
@@ -176,9 +177,8 @@ void mainScript::aimingStage() {
   if (cueParentObjTransform != nullptr) {
     const Vector3 pivot = cueParentObjTransform->position();
     const Vector3 back = -cueParentObjTransform->forward();
-    if (ballIsStanding &&
-        eng().physics().sphereCast(pivot, kCueCastRadius, back, kCastLength, ballLineLayerMask,
-                                   lineHit)) {
+    if (ballIsStanding && eng().physics().sphereCast(pivot, kCueCastRadius, back, kCastLength,
+                                                     ballLineLayerMask, lineHit)) {
       cueRotTargetY =
           engine::angleBetween(back, (lineHit.point + Vector3(0.0f, kCueClearance, 0.0f)) - pivot);
     }
@@ -191,7 +191,8 @@ void mainScript::aimingStage() {
     cueObjectTransform->setLocalEulerAngles(pitch);
   }
   if (cueGroupTransform != nullptr) {
-    cueGroupTransform->setLocalPosition({0.0f, 0.0f, -(kCueRestPull + cueDistance * kCuePowerPull)});
+    cueGroupTransform->setLocalPosition(
+        {0.0f, 0.0f, -(kCueRestPull + cueDistance * kCuePowerPull)});
   }
 
   // During the computer's turn its own aiming turns the pivot.
@@ -203,9 +204,9 @@ void mainScript::aimingStage() {
   }
 
   inputToRotValue.y = engine::clamp(inputToRotValue.y, CAMERA_Y_MIN, CAMERA_Y_MAX);
-  camParentRotValueY = engine::smoothDampAngle(camParentRotValueY, inputToRotValue.y,
-                                               camParentRotVelY, kViewPitchSmoothTime,
-                                               engine::kInfinity, dt);
+  camParentRotValueY =
+      engine::smoothDampAngle(camParentRotValueY, inputToRotValue.y, camParentRotVelY,
+                              kViewPitchSmoothTime, engine::kInfinity, dt);
   camParentRotation = engine::eulerToQuat({camParentRotValueY, inputToRotValue.x, 0.0f});
   if (camParentObjInGameTransform != nullptr) {
     camParentObjInGameTransform->setRotation(camParentRotation);
