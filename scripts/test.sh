@@ -16,7 +16,7 @@ if [ "$dir" = build-sanitize ]; then
   # torn down, and the leak checker's stop-the-world crashes on them at exit. They run
   # with every address and undefined-behaviour check, but without the leak check at exit;
   # every other test keeps it.
-  gl_tests='^(RenderGl|RenderWindow|CanvasRender|CarromBinary)\.'
+  gl_tests='^(RenderGl|RenderWindow|CanvasRender|CarromBinary|InGameViewRender)\.'
   ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" -E "$gl_tests"
   ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" \
     ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" -R "$gl_tests"

@@ -135,6 +135,7 @@ int run(int argc, const char* const* argv) {
     if (windowed) window->swapBuffers();
   };
 
+  bool systemPointerHidden = false;
   Uint64 lastTicks = SDL_GetPerformanceCounter();
   const double tickSeconds = 1.0 / double(SDL_GetPerformanceFrequency());
   for (int frame = 0; !options.frames || frame < *options.frames; ++frame) {
@@ -161,6 +162,10 @@ int run(int argc, const char* const* argv) {
     }
     const std::string problem = eng.runFrame(actions);
     if (!problem.empty()) say("frame " + std::to_string(frame) + ": " + problem);
+    if (windowed && eng.application().systemPointerHidden() != systemPointerHidden) {
+      systemPointerHidden = eng.application().systemPointerHidden();
+      SDL_ShowCursor(systemPointerHidden ? SDL_DISABLE : SDL_ENABLE);
+    }
 
     const bool lastFrame = (options.frames && frame + 1 == *options.frames) ||
                            eng.application().quitRequested();

@@ -7,6 +7,7 @@
 #include "content/ui/canvas_builder.h"
 #include "content/board/board_layout.h"
 #include "content/ui/canvas_layout.h"
+#include "content/ui/ui_style.h"
 #include "engine/app/engine.h"
 #include "engine/core/json_writer.h"
 #include "engine/render/camera.h"
@@ -16,10 +17,13 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_builders.h"
 #include "game/main_script.h"
 #include "game/match/coins_coming_anim.h"
-#include "game/shot/ui_animator_power_meter.h"
 #include "game/shell/music_player.h"
+#include "game/shot/follow_mouse.h"
+#include "game/shot/rotate_object.h"
+#include "game/shot/ui_animator_power_meter.h"
 #include "game/ui/blinking_text.h"
 #include "game/ui/message_box_script.h"
 #include "game/ui/notification_script.h"
@@ -109,6 +113,27 @@ void attachUi(engine::Engine& engine, const CanvasLayout& layout, game::mainScri
       layout.bottomBlinkingText->addComponent<engine::CanvasGroup>();
     }
     layout.bottomBlinkingText->addComponent<game::blinkingText>();
+  }
+}
+
+// The stars round a solo result spin, each its own way, and pulse; the help screen, which
+// any tap closes, shows a soft ring where the finger (or the mouse) is.
+void attachDecorations(const engine::Scene& scene) {
+  if (engine::GameObject* stars =
+          scene.find("Canvas/GameOverSolo/Bg/Group/ScoreText/ParticleStar")) {
+    float spin = 6.0f;
+    for (engine::GameObject* star : stars->children()) {
+      star->addComponent<game::rotateObject>().rotationDir = {0.0f, 0.0f, spin};
+      spin = -spin;
+    }
+  }
+  if (engine::GameObject* help = scene.find("Canvas/Help")) {
+    engine::Image& ring = engine::ui::makePanel(
+        *help, "PointerMarker",
+        engine::ui::Anchors::pinned(engine::ui::point::centre, {56.0f, 56.0f}),
+        ui::palette::amber.withAlpha(0.45f), 28.0f);
+    ring.raycastTarget = false;
+    ring.gameObject().addComponent<game::FollowMouse>();
   }
 }
 
@@ -205,6 +230,7 @@ game::mainScript& attachGame(engine::Engine& engine, const CanvasLayout* layout)
   if (layout != nullptr) {
     attachUi(engine, *layout, controller);
     bindScreenReferences(engine.scene(), controller);
+    attachDecorations(engine.scene());
   }
   controller.registerOperations();
   return controller;

@@ -376,6 +376,18 @@ class mainScript final : public engine::Behaviour {
   GameObject* cameraTopParentTransform = nullptr;
   GameObject* cameraAiParentTransform = nullptr;
   GameObject* cameraFreeViewParentObjTransform = nullptr;
+  // The camera's projection blend: from src to dest over duration seconds of game time
+  // from startTime; running until it has reached dest.
+  struct ProjectionBlend {
+    engine::Matrix4 src{1.0f};
+    engine::Matrix4 dest{1.0f};
+    float duration = 0.0f;
+    float startTime = 0.0f;
+    bool running = false;
+  };
+  ProjectionBlend projectionBlendState{};
+  // The frame-stepped routine that advances every blend, started with the first.
+  engine::RoutineHandle projectionBlend{};
 
   // Touch aiming.
   float touchSpeed = 0.0f;
@@ -392,6 +404,9 @@ class mainScript final : public engine::Behaviour {
   float cueRotVelY = 0.0f;
   float cueDistance = 0.0f;
   bool bRotatingRack = false;
+  // Fingers whose touch began over the UI: they work its controls and never aim.
+  std::array<int, engine::Input::kMaxTouches> uiTouchFingerIds{};
+  int uiTouchCount = 0;
 
   // Power controls.
   float strikePowerVal = 0.0f;
@@ -568,13 +583,34 @@ class mainScript final : public engine::Behaviour {
   void rackTurningStage();
   // Match frame: turns the aim from the input and orients the cue and the camera rig.
   void aimingStage();
+  // The aim input of the one touch on the screen, by its phase.
+  void singleTouchAim(const engine::Touch& touch);
+  // Records the fingers that went down over the UI this frame and forgets lifted ones.
+  void trackUiTouches();
+  [[nodiscard]] bool touchStartedOverUi(int fingerId) const;
   // Match frame: predicts the first contact along the aim and draws the guide.
   void updateGuide();
   // Match frame: the striker model settling into place and the striker lift.
   void strikerMeshStage();
   // Every frame: the cue holder's easing and the camera following its rig.
   void cameraStage();
+  // The cue holder gliding into its aiming pose or its rest pose, whichever holds it.
+  void cueSetPosStage();
+  // Eases the camera's local rotation back to its rig's orientation.
   void setCameraLocalRotSmooth(float timeVal);
+  // Blends the main camera's projection from what it is now to targetMatrix over
+  // duration seconds of game time, stopping a blend still running.
+  void BlendToMatrix(const engine::Matrix4& targetMatrix, float duration);
+  // Starts the frame-stepped blend from src to dest, replacing one still running; the
+  // camera ends on dest.
+  void LerpFromTo(const engine::Matrix4& src, const engine::Matrix4& dest, float duration);
+  // One step of the blend at the game time now.
+  void stepProjectionBlend();
+  // Steps the blend once a frame, for the life of the scene.
+  engine::Routine projectionBlendSteps();
+  // Each of the 16 elements interpolated, time clamped to 0 .. 1.
+  [[nodiscard]] static engine::Matrix4 MatrixLerp(const engine::Matrix4& from,
+                                                  const engine::Matrix4& to, float time);
   // The power-control layout and scheme of the player to move.
   void switchControls();
   // Slides the power meter in (true) or out (false).

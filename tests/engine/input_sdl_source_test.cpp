@@ -96,6 +96,8 @@ TEST(InputSdlSource, LeftMouseButtonIsTouchZeroInBottomLeftPixels) {
   EXPECT_EQ(f.input.touch(0).position, Vector2(140, 520));
   EXPECT_TRUE(f.input.pointerUpThisFrame());
   EXPECT_FALSE(f.source.handle(mouseMotion(150, 90)));  // released: motion is no drag
+  // but the pointer follows the hovering mouse.
+  EXPECT_EQ(f.input.pointerPosition(), Vector2(150, 510));
 
   f.input.beginFrame(0.02f);
   EXPECT_EQ(f.input.touchCount(), 0);

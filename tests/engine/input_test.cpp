@@ -305,6 +305,25 @@ TEST(InputFrame, TypedTextOverflowStopsAtACharacterBoundary) {
   EXPECT_EQ(input.typedText().size(), Input::kMaxTypedTextBytes);
 }
 
+TEST(InputFrame, AHoveringMouseMovesThePointerButNeverAHeldOne) {
+  Input input;
+  input.beginFrame(kDt);
+  input.pointerHover({30, 40});
+  EXPECT_EQ(input.pointerPosition(), Vector2(30, 40));
+  EXPECT_EQ(input.touchCount(), 0);
+  EXPECT_FALSE(input.pointerDownThisFrame());
+  EXPECT_FALSE(input.pointerHeld());
+  // While a finger is the primary pointer, hovering leaves it where the finger is.
+  ASSERT_TRUE(input.touchDown(0, {100, 200}));
+  input.pointerHover({5, 5});
+  EXPECT_EQ(input.pointerPosition(), Vector2(100, 200));
+  input.beginFrame(kDt);
+  ASSERT_TRUE(input.touchUp(0));
+  input.beginFrame(kDt);
+  input.pointerHover({7, 8});
+  EXPECT_EQ(input.pointerPosition(), Vector2(7, 8));
+}
+
 TEST(InputFrame, TopLeftToBottomLeft) {
   struct Conversion {
     Vector2 topLeft;

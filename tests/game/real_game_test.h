@@ -18,10 +18,13 @@ class RealGameTest : public ::testing::Test {
 
   void SetUp() override {
     game::mainScript::resetProcessWideState();
-    engine_ = std::make_unique<engine::Engine>(settings_);
+    engine_ = std::make_unique<engine::Engine>(engineSettings());
     content_.build(*engine_);
     frames(40);
   }
+  // The engine the game is built into; a fixture may choose another screen size, here or
+  // through settings_.
+  [[nodiscard]] virtual engine::EngineSettings engineSettings() const { return settings_; }
   void TearDown() override {
     engine_.reset();
     game::mainScript::resetProcessWideState();

@@ -182,7 +182,7 @@ TEST_F(PlacementPowerScenario, DraggingSlidesTheStrikerAlongTheBaselineAndOverAC
     for (int i = 0; i < 2; ++i) play(drag(strikerOnScreen(), {30.0f * direction, 0.0f}, 12), watch);
   };
   play(drag(strikerOnScreen(), {10.0f, 0.0f}, 6), watch);
-  if (strongestInput == 0.0f) GTEST_SKIP() << "no aim input from swipes: touch aiming is absent";
+  ASSERT_GT(strongestInput, 0.0f) << "a swipe gave no aim input";
   const float afterShortDrag = g.cueBallObj->position().x;
   EXPECT_GT(afterShortDrag, 0.3f);
   EXPECT_LT(afterShortDrag, 8.4f);

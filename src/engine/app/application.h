@@ -26,6 +26,13 @@ class Application {
 
   void setTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
   [[nodiscard]] int targetFrameRate() const { return targetFrameRate_; }
+  // Hides the system pointer for the frame running now; a component drawing its own
+  // pointer asks every frame, so the system pointer comes back by itself when it stops.
+  // The engine clears the request when a frame begins; the app reads it after the frame.
+  void hideSystemPointerThisFrame() { systemPointerHidden_ = true; }
+  [[nodiscard]] bool systemPointerHidden() const { return systemPointerHidden_; }
+  void beginFrame() { systemPointerHidden_ = false; }
+
   // Whether the screen may go dark while the game runs (false: never sleep).
   void setScreenMaySleep(bool maySleep) { screenMaySleep_ = maySleep; }
   [[nodiscard]] bool screenMaySleep() const { return screenMaySleep_; }
@@ -36,6 +43,7 @@ class Application {
   std::string lastUrl_;
   int targetFrameRate_ = 60;
   bool screenMaySleep_ = true;
+  bool systemPointerHidden_ = false;
 };
 
 }  // namespace engine

@@ -79,6 +79,7 @@ void Engine::setScreenSize(int width, int height) {
 
 void Engine::beginFrame(float realDelta) {
   clock_.beginFrame(realDelta);
+  application_.beginFrame();
   audio_.advance(clock_.unscaledDeltaTime());
   input_.beginFrame(clock_.unscaledDeltaTime());
   eventLog_.setFrame(clock_.frameCount());

@@ -86,6 +86,10 @@ bool Input::touchDown(int fingerId, Vector2 position) {
   return true;
 }
 
+void Input::pointerHover(Vector2 position) {
+  if (primaryFingerId_ == kNoFinger) pointerPosition_ = position;
+}
+
 bool Input::touchMove(int fingerId, Vector2 position) {
   Slot* slot = findHeld(fingerId);
   if (slot == nullptr) return false;

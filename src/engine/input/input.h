@@ -66,6 +66,9 @@ class Input {
   // false but pointerUpThisFrame() does not fire, so nothing clicks or shoots.
   bool touchCancel(int fingerId);
   void cancelAllTouches();
+  // A mouse moved with no button held: while no primary pointer is held, the pointer
+  // position follows it. It makes no touch and no press (a touch screen never hovers).
+  void pointerHover(Vector2 position);
   // The back key (Escape on desktop, the system back key on phones) was released.
   void backKey();
   // UTF-8 text typed this frame, appended in order.

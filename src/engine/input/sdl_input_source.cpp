@@ -64,7 +64,12 @@ bool SdlInputSource::handle(const SDL_Event& event) {
       mouseHeld_ = input_.touchDown(kMouseFingerId, mousePosition(event.button.x, event.button.y));
       return mouseHeld_;
     case SDL_MOUSEMOTION:
-      if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld_) return false;
+      if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
+      if (!mouseHeld_) {
+        // No drag, but a pointer-following image still follows the mouse.
+        input_.pointerHover(mousePosition(event.motion.x, event.motion.y));
+        return false;
+      }
       return input_.touchMove(kMouseFingerId, mousePosition(event.motion.x, event.motion.y));
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||

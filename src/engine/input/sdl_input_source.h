@@ -31,7 +31,8 @@ class SdlInputSource {
   [[nodiscard]] int windowWidth() const { return width_; }
   [[nodiscard]] int windowHeight() const { return height_; }
 
-  // Applies one event to the Input; returns false for events it has no use for.
+  // Applies one event to the Input; returns false for events that make, move or end no
+  // touch (a mouse moved with no button held only moves the pointer position).
   bool handle(const SDL_Event& event);
   // clearFrameFlags(), then every pending SDL event through handle(). Call after
   // Input::beginFrame. Needs SDL's video or events subsystem to be initialised.

@@ -217,8 +217,10 @@ void mainScript::toggleSelectedCue(bool val) {
     cueSetPosHoldingParentTrans->setRotation(engine::lookRotation(toStriker));
   }
 
-  for (GameObject* stick : cuesObjArray) setActive(stick, false);
+  // Going to rest, the stick stays in view while it glides there; the holder's easing
+  // hides it on arrival.
   if (val) {
+    for (GameObject* stick : cuesObjArray) setActive(stick, false);
     if (cueObjectTransform != nullptr) {
       Vector3 pitch = cueObjectTransform->localEulerAngles();
       pitch.x = 0.0f;
