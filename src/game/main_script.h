@@ -545,6 +545,9 @@ class mainScript final : public engine::Behaviour {
   [[nodiscard]] bool classicRulesAtRest();
   // The time-trial streak turned into multiplier at rest.
   void settleTimeTrialStreak();
+  // Whether the striker lies clear of every coin, with the flag, the error marker and
+  // the hint set to match; run when a human's turn begins.
+  bool refreshStrikerPlaceable();
   // The striker's spot in the middle of a player's baseline.
   [[nodiscard]] Vector3 baselineCentre(TURN player) const;
   // The turn indicator shows the coin of the player to move.

@@ -292,3 +292,34 @@ TEST_F(ClassicRules, ATurnPassingToTheOtherSideFacesItsShooterTheRightWay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClassicRules, EachHumanTurnLooksAgainWhetherTheStrikerIsClear) {
+  struct Case {
+    const char* name;
+    bool coinOnTheBaseline;
+  };
+  for (const Case c : {Case{"a flag left over from a turn that moved the striker unseen", false},
+                       Case{"a coin lying where the striker comes back to", true}}) {
+    SCOPED_TRACE(c.name);
+    startMatch(mainScript::CLASSIC);
+    clearBoard();
+    mainScript& g = game();
+    g.strikeCount = 1;
+    g.strikerPlaceble = false;
+    // An own coin pocketed: player 1 plays again from the centre of the baseline.
+    placeStriker(5.0f);
+    lineUpPot(0, 1, 1, 14.0f);
+    if (c.coinOnTheBaseline) place(5, 0.3f, -9.5f);
+    ASSERT_GT(shoot(0.5f), 0.0f);
+    ASSERT_EQ(mainScript::currentTurn, game::PLAYER_1);
+    frames(2);
+    const bool clear = !c.coinOnTheBaseline;
+    EXPECT_EQ(g.strikerPlaceble, clear);
+    EXPECT_EQ(g.golaErrorObj->activeSelf(), !clear);
+    EXPECT_EQ(game::uiAnimatorPowerMeter::meterShown(), clear);
+  }
+}
+
+}  // namespace

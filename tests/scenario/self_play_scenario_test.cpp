@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 TEST(SelfPlay, AMatchAgainstEachStrengthRunsToItsResult) {
@@ -20,6 +22,24 @@ TEST(SelfPlay, AMatchAgainstEachStrengthRunsToItsResult) {
                 strength, m.winner, m.shots, m.computerShots, m.computerCoins, m.aimedPotsDropped,
                 m.aimedPots, double(m.gameSeconds), m.wallSeconds);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SelfPlay, ATwoPlayerMatchRunsFromTheMainMenuToItsResultByTouch) {
+  testing_support::SelfPlay play(1, 0x2B1A7Eu);
+  const testing_support::SelfPlayMatch m = play.playTwoPlayerMatchFromTheMenu();
+  EXPECT_EQ(m.stuck, "");
+  EXPECT_TRUE(m.finished);
+  EXPECT_EQ(game::mainScript::curScreen, "GameOver");
+  EXPECT_TRUE(m.winner == 0 || m.winner == 1);
+  // The bot played both sides, and the turn passed between them.
+  EXPECT_EQ(m.computerShots, 0);
+  EXPECT_GT(m.shots, 2);
+  std::printf("two players: winner %d after %d shots, %.0f s game, %.2f s wall\n", m.winner,
+              m.shots, double(m.gameSeconds), m.wallSeconds);
 }
 
 }  // namespace

@@ -15,8 +15,6 @@
 #include "game/shot/ui_animator_power_meter.h"
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -39,6 +37,9 @@ struct SelfPlayMatch {
 
 class SelfPlay {
  public:
+  game::mainScript& game() { return *game::mainScript::instance; }
+  engine::Engine& engine() { return *engine_; }
+
   static constexpr float kFrame = 1.0f / 60.0f;
   // A shot that has not come to rest by then is stuck.
   static constexpr float kRestLimit = 15.0f;
@@ -65,13 +66,38 @@ class SelfPlay {
   SelfPlay& operator=(const SelfPlay&) = delete;
 
   SelfPlayMatch playMatch() {
-    const auto wallStart = std::chrono::steady_clock::now();
-    SelfPlayMatch m;
     game::mainScript& g = game();
     g.playerNames = {"Bot", "CPU"};
     g.setGameMode(game::mainScript::CLASSIC);
     g.setModeType(game::mainScript::SINGLE_PLAYER);
     g.startNewGame();
+    return playStartedMatch();
+  }
+
+  // A two-player match begun as a person begins it, by tapping through the main menu and
+  // the name screen; the bot then plays both sides.
+  SelfPlayMatch playTwoPlayerMatchFromTheMenu() {
+    SelfPlayMatch m;
+    if (game::mainScript::curScreen != "MainMenu") return failNow(m, "not on the main menu");
+    tap(uiPoint("Canvas/MainMenu/TwoPlayersBtn"));
+    run(90);
+    if (game::mainScript::curScreen != "EnterName") return failNow(m, "no name screen");
+    tap(uiPoint("Canvas/EnterName/BG/Group/PlayBtn"));
+    run(90);
+    if (game::mainScript::curScreen != "InGame") return failNow(m, "the match did not start");
+    return playStartedMatch();
+  }
+
+ private:
+  SelfPlayMatch failNow(SelfPlayMatch m, std::string why) {
+    m.stuck = std::move(why);
+    return m;
+  }
+
+  SelfPlayMatch playStartedMatch() {
+    const auto wallStart = std::chrono::steady_clock::now();
+    SelfPlayMatch m;
+    game::mainScript& g = game();
     const float start = time();
     while (!g.tossDone && time() - start < 20.0f) run(1);
     if (!g.tossDone) return fail(m, "play never went live", wallStart);
@@ -88,7 +114,8 @@ class SelfPlay {
       if (g.bGameOver) break;
       // The meter slides in and the camera settles behind the striker, as a person waits.
       if (botToMove()) run(40);
-      const bool computer = game::mainScript::currentTurn == game::PLAYER_2;
+      const bool computer = g.modeType == game::mainScript::SINGLE_PLAYER &&
+                            game::mainScript::currentTurn == game::PLAYER_2;
       const int strikesBefore = g.strikeCount;
       std::array<bool, 19> activeBefore{};
       for (int k = 0; k < 19; ++k) activeBefore[std::size_t(k)] = g.ballsArray[std::size_t(k)]->activeSelf();
@@ -135,6 +162,7 @@ class SelfPlay {
     // The result screen follows the "Game Completed" banner.
     const float endFrom = time();
     while (game::mainScript::curScreen != "GameOver" && time() - endFrom < 10.0f) run(1);
+    run(60);  // the result screen's animation
     m.finished = game::mainScript::curScreen == "GameOver";
     if (!m.finished) return fail(m, "no result screen", wallStart);
     m.winner = g.gameWinner;
@@ -142,10 +170,6 @@ class SelfPlay {
     return m;
   }
 
-  game::mainScript& game() { return *game::mainScript::instance; }
-  engine::Engine& engine() { return *engine_; }
-
- private:
   static double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
   }
@@ -180,12 +204,15 @@ class SelfPlay {
   // The bot's turn: everything at rest and its meter on the way in.
   bool botToMove() {
     game::mainScript& g = game();
-    return game::mainScript::currentTurn == game::PLAYER_1 && game::mainScript::ballIsStanding &&
+    const bool botsTurn = g.modeType == game::mainScript::TWO_PLAYER ||
+                          game::mainScript::currentTurn == game::PLAYER_1;
+    return botsTurn && game::mainScript::ballIsStanding &&
            g.tossDone && !g.aiPlaying && !g.scheduleGameCompleteAfterNotif &&
            game::uiAnimatorPowerMeter::meterShown();
   }
   bool computerStruck() {
-    return game::mainScript::currentTurn == game::PLAYER_2 && game().aiPlaying;
+    return game().modeType == game::mainScript::SINGLE_PLAYER &&
+           game::mainScript::currentTurn == game::PLAYER_2 && game().aiPlaying;
   }
   // Window points, origin bottom-left as the input takes them.
   engine::Vector2 screenOf(const engine::Vector3& world) const {
@@ -205,16 +232,18 @@ class SelfPlay {
   // One of the bot's turns: place, aim, set the power, strike.
   std::string botTurn() {
     game::mainScript& g = game();
-    // A spot on the baseline, and a white coin to aim at (or, with none, straight up).
+    // A spot on the baseline, and a coin of its own to aim at (or, with none, straight up
+    // the board).
+    const int own = 9 * int(game::mainScript::currentTurn);
     float aimX = 0.0f;
-    float aimZ = 14.0f;
-    std::vector<int> whites;
-    for (int k = 0; k < 9; ++k) {
-      if (g.ballsArray[std::size_t(k)]->activeSelf()) whites.push_back(k);
+    float aimZ = own == 0 ? 14.0f : -14.0f;
+    std::vector<int> targets;
+    for (int k = own; k < own + 9; ++k) {
+      if (g.ballsArray[std::size_t(k)]->activeSelf()) targets.push_back(k);
     }
-    if (!whites.empty()) {
-      const int k = whites[std::size_t(std::uniform_int_distribution<int>(
-          0, int(whites.size()) - 1)(bot_))];
+    if (!targets.empty()) {
+      const int k = targets[std::size_t(std::uniform_int_distribution<int>(
+          0, int(targets.size()) - 1)(bot_))];
       const engine::Vector3 p = g.ballsArray[std::size_t(k)]->position();
       aimX = p.x;
       aimZ = p.z;
@@ -225,7 +254,6 @@ class SelfPlay {
       const float x = attempt == 0 ? first : -8.25f + 0.5f * float(attempt - 1);
       dragStrikerTo(x);
       run(20);
-      if (std::getenv("SELFPLAY_DEBUG")) std::fprintf(stderr, "drag to %.2f -> at %.2f placeable %d inHand %d\n", x, g.cueBallObj->position().x, g.strikerPlaceble, g.bBallInHand);
       if (g.strikerPlaceble) break;
     }
     const engine::Vector3 s = g.cueBallObj->position();

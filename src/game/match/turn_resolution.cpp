@@ -73,7 +73,7 @@ void mainScript::onBallStand() {
     if (modeType != SINGLE_PLAYER || currentTurn == PLAYER_1) {
       showGuideWithType(guideType);
       toggleSelectedCue(true);
-      showPowerMeter(true);
+      if (refreshStrikerPlaceable()) showPowerMeter(true);
     }
     if (cueBallRigidbody != nullptr) cueBallRigidbody->setVelocity(Vector3(0.0f));
   }
@@ -189,6 +189,24 @@ void mainScript::returnPieceToBoard(int val) {
   for (const float delay : {0.15f, 0.3f, 0.45f}) {
     scheduler.invoke("checkBallPlacementCollision", delay);
   }
+}
+
+bool mainScript::refreshStrikerPlaceable() {
+  if (cueBallObj == nullptr) return strikerPlaceble;
+  // The overlap flag follows the striker's trigger, which cannot see a coin that left it
+  // while the flag was not watched (during the computer's placement, say): a turn that
+  // began with it stuck would never offer the meter. Each human turn looks again.
+  std::array<engine::Collider*, 1> near{};
+  const bool clear = eng().physics().overlapSphere(cueBallObj->position(), 0.7f, ballsLayerMask,
+                                                   near) == 0;
+  strikerPlaceble = clear;
+  if (golaErrorObj != nullptr) golaErrorObj->setActive(!clear);
+  if (clear) {
+    hideBottomBlinkingText();
+  } else {
+    showBottomBlinkingText("Don't Touch The Coins");
+  }
+  return clear;
 }
 
 Vector3 mainScript::baselineCentre(TURN player) const {
