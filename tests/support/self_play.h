@@ -206,9 +206,10 @@ class SelfPlay {
     game::mainScript& g = game();
     const bool botsTurn = g.modeType == game::mainScript::TWO_PLAYER ||
                           game::mainScript::currentTurn == game::PLAYER_1;
+    // A striker left over a coin keeps the meter away until the bot moves it.
     return botsTurn && game::mainScript::ballIsStanding &&
            g.tossDone && !g.aiPlaying && !g.scheduleGameCompleteAfterNotif &&
-           game::uiAnimatorPowerMeter::meterShown();
+           (game::uiAnimatorPowerMeter::meterShown() || !g.strikerPlaceble);
   }
   bool computerStruck() {
     return game().modeType == game::mainScript::SINGLE_PLAYER &&
