@@ -226,3 +226,35 @@ TEST_F(StrikerPlacement, AReturnedPieceIsPushedClearOfThePiecesItOverlaps) {
 
 }  // namespace
 }  // namespace testing_support
+
+namespace testing_support {
+namespace {
+
+// The trigger lets go of a coin as soon as the two no longer touch (1.19 apart), but the
+// flag asks for nothing within 0.7 of the striker's centre (1.2 from a coin's): a coin let
+// go of in between leaves the flag down with no event to come. Dragging on clears it.
+TEST_F(StrikerPlacement, ACoinLetGoOfJustShortOfTheClearanceStillClearsTheFlagOnTheWay) {
+  startWith(mainScript::SET_POWER);
+  mainScript& g = game();
+  place(4, 1.195f, -9.5f);
+  placeStriker(0.0f);
+  frames(2);
+  g.strikerPlaceble = false;
+  g.golaErrorObj->setActive(true);
+  g.bBallInHand = true;
+  // Still within the clearance: the flag stays down.
+  g.inputValues = {0.0f, 0.0f};
+  g.strikerDragStage();
+  EXPECT_FALSE(g.strikerPlaceble);
+  // A little further away: clear, the marker gone and the meter on its way back.
+  g.inputValues = {-1.0f, 0.0f};
+  g.strikerDragStage();
+  EXPECT_LT(g.cueBallObj->position().x, 0.0f);
+  EXPECT_TRUE(g.strikerPlaceble);
+  EXPECT_FALSE(g.golaErrorObj->activeSelf());
+  EXPECT_TRUE(game::uiAnimatorPowerMeter::meterShown());
+  g.bBallInHand = false;
+}
+
+}  // namespace
+}  // namespace testing_support

@@ -67,6 +67,9 @@ void mainScript::strikerDragStage() {
                     kDragDivisor;
   cueBallObj->setPosition(cueBallObj->position() + d);
   limitBallInHand();
+  // The trigger's leave event can come while the coin is still within the clearance the
+  // flag asks for, and no later event would come: while the flag is down, look again.
+  if (!strikerPlaceble && refreshStrikerPlaceable()) showPowerMeter(true);
   if (ballInHandIndicatorObj == nullptr) return;
   const Vector3 striker = cueBallObj->position();
   ballInHandIndicatorObj->setPosition({striker.x, ballInHandIndicatorObj->position().y, striker.z});
