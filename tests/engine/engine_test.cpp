@@ -1,6 +1,7 @@
 #include "engine/app/engine.h"
 
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -144,3 +145,23 @@ TEST_F(EngineTest, ThePointerClicksButtonsAtWindowPixels) {
   (void)engine.runFrame();
   EXPECT_EQ(clicks, 1);
 }
+
+namespace {
+
+// After the window is resized, a touch must still land where the camera draws it.
+TEST(Engine, AResizedWindowResizesTheMainCamerasViewport) {
+  EngineSettings settings;
+  settings.screenWidth = 1280;
+  settings.screenHeight = 720;
+  Engine engine(settings);
+  GameObject& object = engine.scene().createObject("Main Camera");
+  Camera& camera = object.addComponent<Camera>();
+  camera.setViewportSize(1280, 720);
+  engine.setMainCamera(&camera);
+  engine.setScreenSize(1024, 768);
+  EXPECT_EQ(camera.viewportWidth(), 1024);
+  EXPECT_EQ(camera.viewportHeight(), 768);
+  EXPECT_EQ(engine.screenWidth(), 1024);
+}
+
+}  // namespace

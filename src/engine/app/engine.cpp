@@ -1,6 +1,7 @@
 #include "engine/app/engine.h"
 
 #include "engine/input/input_script.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_draw_list.h"
 
@@ -75,6 +76,8 @@ void Engine::setScreenSize(int width, int height) {
   screenWidth_ = width;
   screenHeight_ = height;
   if (canvas_ != nullptr) canvas_->setScreenSize(width, height);
+  // Touches cast rays through the main camera, so it must see the same window.
+  if (mainCamera_ != nullptr) mainCamera_->setViewportSize(width, height);
 }
 
 void Engine::beginFrame(float realDelta) {
