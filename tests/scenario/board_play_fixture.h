@@ -6,6 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/main_script.h"
 #include "game/real_game_test.h"
+#include "support/board_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -133,16 +134,8 @@ class BoardPlayTest : public RealGameTest {
     return -1.0f;
   }
 
-  // Whether every active piece lies on the board's playing surface.
   [[nodiscard]] bool everyActivePieceOnTheBoard() {
-    for (engine::GameObject* piece : game().ballsArray) {
-      if (!piece->activeSelf()) continue;
-      const engine::Vector3 p = piece->position();
-      if (!(std::fabs(p.x) < 14.0f && std::fabs(p.z) < 14.0f && std::fabs(p.y - 3.6f) < 0.05f)) {
-        return false;
-      }
-    }
-    return true;
+    return testing_support::everyActivePieceOnTheBoard(game());
   }
 
   std::filesystem::path eventsPath_;

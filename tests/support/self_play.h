@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/main_script.h"
 #include "game/shot/ui_animator_power_meter.h"
+#include "support/board_checks.h"
 
 #include <chrono>
 #include <cmath>
@@ -141,7 +142,7 @@ class SelfPlay {
         if (!finite()) return fail(m, "a position or velocity is not finite", wallStart);
         run(1);
       }
-      if (!onBoardOrPocketed()) return fail(m, "a piece left the board", wallStart);
+      if (!everyActivePieceOnTheBoard(game())) return fail(m, "a piece left the board", wallStart);
       if (computer) {
         ++m.computerShots;
         for (int k = 9; k < 18; ++k) {
@@ -334,17 +335,6 @@ class SelfPlay {
     }
     return true;
   }
-  bool onBoardOrPocketed() {
-    for (engine::GameObject* piece : game().ballsArray) {
-      if (!piece->activeSelf()) continue;
-      const engine::Vector3 p = piece->position();
-      if (!(std::fabs(p.x) < 14.0f && std::fabs(p.z) < 14.0f && std::fabs(p.y - 3.6f) < 0.05f)) {
-        return false;
-      }
-    }
-    return true;
-  }
-
   static constexpr int kFinger = 0;
   content::GameContent content_;
   std::unique_ptr<engine::Engine> engine_;

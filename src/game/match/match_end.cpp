@@ -9,14 +9,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/main_script.h"
+#include "game/set_active.h"
 
 namespace game {
 
 namespace {
-
-void setActive(GameObject* object, bool active) {
-  if (object != nullptr) object->setActive(active);
-}
 
 void setText(engine::Text* text, std::string_view content) {
   if (text != nullptr) text->setText(content);

@@ -9,16 +9,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/main_script.h"
+#include "game/set_active.h"
 #include "game/match/coins_coming_anim.h"
 #include "game/ui/notification_script.h"
 
 namespace game {
 
 namespace {
-
-void setActive(GameObject* object, bool active) {
-  if (object != nullptr) object->setActive(active);
-}
 
 void setTextShown(engine::Text* text, bool shown) {
   if (text != nullptr) text->gameObject().setActive(shown);

@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/main_script.h"
+#include "game/set_active.h"
 #include "game/match/scene_contract.h"
 
 namespace game {
@@ -23,10 +24,6 @@ namespace {
 template <typename T>
 T* componentOf(GameObject* object) {
   return object != nullptr ? object->getComponent<T>() : nullptr;
-}
-
-void setActive(GameObject* object, bool active) {
-  if (object != nullptr) object->setActive(active);
 }
 
 }  // namespace

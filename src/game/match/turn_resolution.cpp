@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/main_script.h"
+#include "game/set_active.h"
 
 namespace game {
 
@@ -18,10 +19,6 @@ namespace {
 constexpr int kReturnSpotDraws = 11;
 constexpr float kReturnSpotClearance = 0.51f;
 constexpr float kReturnSpotSpread = 2.0f;
-
-void setActive(GameObject* object, bool active) {
-  if (object != nullptr) object->setActive(active);
-}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "game/main_script.h"
+#include "game/set_active.h"
 
 namespace game {
 
@@ -17,10 +18,6 @@ constexpr float kTouchRayLength = 100.0f;
 constexpr float kDragDivisor = 4.0f;
 constexpr float kBaselineZ = 9.5f;
 constexpr float kBaselineHalfLength = 8.4f;
-
-void setActive(GameObject* object, bool active) {
-  if (object != nullptr) object->setActive(active);
-}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/main_script.h"
+#include "game/set_active.h"
 #include "game/piece_number.h"
 
 namespace game {
@@ -26,10 +27,6 @@ constexpr float kBreakShare = 0.25f;
 // the board centre it may end up when the bounding box is missed.
 constexpr float kRestPoseBack = 100.0f;
 constexpr float kRestPoseMaxRadius = 32.0f;
-
-void setActive(GameObject* object, bool active) {
-  if (object != nullptr) object->setActive(active);
-}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/main_script.h"
+#include "game/set_active.h"
 #include "game/ui/notification_script.h"
 
 namespace game {
@@ -20,10 +21,6 @@ namespace {
 template <typename T>
 T* componentOf(GameObject* object) {
   return object != nullptr ? object->getComponent<T>() : nullptr;
-}
-
-void setActive(GameObject* object, bool active) {
-  if (object != nullptr) object->setActive(active);
 }
 
 // The first descendant of root (depth first) with this name, or nullptr.
