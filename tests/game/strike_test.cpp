@@ -38,6 +38,9 @@ TEST_F(Strike, TheLaunchSpeedIsNinetyTimesThePowerAndABankShotLeavesHarder) {
       {"at a side, with room after it", false, false, 0.5f, 67.5f},
       {"the computer's bank shot", false, true, 0.5f, 45.0f},
       {"no power still counts", true, false, 0.0f, 0.0f},
+      // What no control gives: a script's negative or absurd power is held in range.
+      {"a negative power", true, false, -5.0f, 0.0f},
+      {"an absurd power", true, false, 1.0e6f, 900.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -56,7 +59,7 @@ TEST_F(Strike, TheLaunchSpeedIsNinetyTimesThePowerAndABankShotLeavesHarder) {
     EXPECT_FALSE(mainScript::ballIsStanding);
     EXPECT_FALSE(g.cueBallCollider->isTrigger());
     // Resolved at the next rest; with no power that is the very next frame.
-    if (c.power == 0.0f) {
+    if (c.speed == 0.0f) {
       frames(1);
       EXPECT_TRUE(mainScript::ballIsStanding);
     }

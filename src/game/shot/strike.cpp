@@ -15,6 +15,7 @@ namespace game {
 namespace {
 
 constexpr float kLaunchSpeedFactor = 90.0f;
+constexpr float kMaxShotPower = 10.0f;
 constexpr float kCastLength = 100.0f;
 constexpr float kBankFactor = 1.5f;
 // A bank shot only earns the bank factor when its reflected path runs this far.
@@ -32,8 +33,9 @@ constexpr float kRestPoseMaxRadius = 32.0f;
 
 void mainScript::hitTheBall(float shotPower) {
   if (bGameOver || cueBallObj == nullptr || cueBallRigidbody == nullptr) return;
-  // A power from a script or a broken control never launches the striker to infinity.
-  if (!std::isfinite(shotPower)) shotPower = 0.0f;
+  // A power from a script or a broken control never launches the striker backwards or
+  // past the hardest shot the game makes (the computer's, at most 10).
+  shotPower = std::isfinite(shotPower) ? engine::clamp(shotPower, 0.0f, kMaxShotPower) : 0.0f;
   engine::PhysicsWorld& physics = eng().physics();
 
   ++strikeCount;
