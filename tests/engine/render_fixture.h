@@ -19,6 +19,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/scene/scene.h"
+#include "support/offscreen_gl_context.h"
 
 
 namespace engine::render_testing {
@@ -69,22 +70,13 @@ inline Material unlit(const Color& c) {
 class RenderGl : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    WindowSettings ws;
-    ws.headless = true;
-    ws.width = kWidth;
-    ws.height = kHeight;
-    WindowCreation w = Window::create(ws);
-    if (!w.window) {
-      skipReason_ = new std::string("no offscreen OpenGL 3.3 context: " + w.error);
+    testing_support::OffscreenGl gl = testing_support::makeOffscreenGl(kWidth, kHeight);
+    if (!gl.renderer) {
+      skipReason_ = new std::string(gl.error);
       return;
     }
-    RendererCreation r = Renderer::create();
-    if (!r.renderer) {
-      skipReason_ = new std::string("renderer cannot start: " + r.error);
-      return;
-    }
-    window_ = w.window.release();
-    renderer_ = r.renderer.release();
+    window_ = gl.window.release();
+    renderer_ = gl.renderer.release();
   }
 
   static void TearDownTestSuite() {

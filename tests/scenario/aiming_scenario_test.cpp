@@ -63,11 +63,7 @@ class ScriptedGame {
       actions_.clear();
       for (const engine::ScriptEvent& event :
            player_->playFrame(frame_, engine_->input(), float(engine_->screenHeight()))) {
-        engine::UiAction action;
-        action.kind = engine::UiAction::Kind::Call;
-        action.target = event.method;
-        action.text = event.argument.text;
-        actions_.push_back(action);
+        actions_.push_back(engine::uiActionOf(event));
       }
       EXPECT_EQ(engine_->runFrame(actions_), "") << "frame " << frame_;
     }

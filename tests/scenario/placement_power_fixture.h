@@ -4,13 +4,12 @@
 // --input (touches into Input, clicks and calls to the UI and the operation table), and
 // where things are on the screen in the script's top-left pixels.
 
-#include "engine/input/input_script.h"
-#include "engine/input/input_script_player.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/shot/ui_animator_power_meter.h"
 #include "scenario/board_play_fixture.h"
+#include "support/script_play.h"
 
 #include <gtest/gtest.h>
 
@@ -79,25 +78,10 @@ class PlacementPowerTest : public BoardPlayTest {
   // refuses fails the test.
   void play(const std::string& script,
             const std::function<void(int frame, engine::Input&)>& during = {}) {
-    engine::ScriptParseResult parsed = engine::InputScript::parse(script);
-    ASSERT_TRUE(parsed.ok()) << parsed.error->message;
-    const auto problem = parsed.script.validate(
-        [this](std::string_view path) { return engine_->scene().find(path) != nullptr; },
-        engine_->commands());
-    ASSERT_FALSE(problem.has_value()) << problem->message;
-    const engine::InputScriptPlayer player(parsed.script);
-    std::vector<engine::UiAction> actions;
-    for (int frame = 0; frame <= player.lastFrame(); ++frame) {
-      engine_->beginFrame(kFrame);
-      actions.clear();
-      for (const engine::ScriptEvent& event :
-           player.playFrame(frame, engine_->input(), float(engine_->screenHeight()))) {
-        actions.push_back(engine::uiActionOf(event));
-      }
-      if (during) during(frame, engine_->input());
-      const std::string refused = engine_->runFrame(actions);
-      EXPECT_TRUE(refused.empty()) << "frame " << frame << ": " << refused;
-    }
+    engine::InputScript checked;
+    const std::string error = checkScript(*engine_, script, checked);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(playScriptFrames(*engine_, checked, kFrame, during), "");
   }
 
   // Where a world point appears, in window pixels from the top-left corner.

@@ -19,10 +19,9 @@
 
 #include "content/game_content.h"
 #include "engine/app/engine.h"
-#include "engine/input/input_script.h"
-#include "engine/input/input_script_player.h"
 #include "engine/ui/rect_transform.h"
 #include "game/main_script.h"
+#include "support/script_play.h"
 
 namespace scenario {
 
@@ -65,25 +64,12 @@ class ScriptedGame {
   // for the last screen change to finish). Returns what went wrong: the parse or check
   // error of the script, or the refusals of its frames; empty when every line ran.
   std::string play(std::string_view text, int settle = 60) {
-    engine::ScriptParseResult parsed = engine::InputScript::parse(text);
-    if (!parsed.ok()) return parsed.error->message;
-    if (auto error = parsed.script.validate(
-            [this](std::string_view path) { return engine_->scene().find(path) != nullptr; },
-            engine_->commands())) {
-      return error->message;
+    engine::InputScript checked;
+    if (std::string error = testing_support::checkScript(*engine_, text, checked);
+        !error.empty()) {
+      return error;
     }
-    const engine::InputScriptPlayer player(parsed.script);
-    std::string problems;
-    std::vector<engine::UiAction> actions;
-    for (int frame = 0; frame <= player.lastFrame(); ++frame) {
-      engine_->beginFrame(kFrame);
-      actions.clear();
-      for (const engine::ScriptEvent& event :
-           player.playFrame(frame, engine_->input(), float(engine_->screenHeight()))) {
-        actions.push_back(engine::uiActionOf(event));
-      }
-      problems += engine_->runFrame(actions);
-    }
+    const std::string problems = testing_support::playScriptFrames(*engine_, checked, kFrame);
     frames(settle);
     return problems;
   }

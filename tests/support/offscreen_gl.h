@@ -3,17 +3,13 @@
 // renderer per test suite (making a GL context is the slow part), a frame read back as
 // pixels, and a skip, not a failure, where no OpenGL 3.3 context can be made.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "engine/render/renderer.h"
-#include "engine/render/window.h"
+#include "support/offscreen_gl_context.h"
 
 namespace testing_support {
 
@@ -24,23 +20,13 @@ struct Rgb {
 class OffscreenGlTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    engine::WindowSettings ws;
-    ws.headless = true;
-    ws.width = 1280;
-    ws.height = 720;
-    engine::WindowCreation w = engine::Window::create(ws);
-    if (!w.window) {
-      skipReason_ = new std::string("no offscreen OpenGL 3.3 context: " + w.error);
+    OffscreenGl gl = makeOffscreenGl(1280, 720);
+    if (!gl.renderer) {
+      skipReason_ = new std::string(gl.error);
       return;
     }
-    engine::RendererCreation r = engine::Renderer::create();
-    if (!r.renderer) {
-      skipReason_ = new std::string("renderer cannot start: " + r.error);
-      return;
-    }
-    window_ = w.window.release();
-    renderer_ = r.renderer.release();
-    pinGlDriver();
+    window_ = gl.window.release();
+    renderer_ = gl.renderer.release();
   }
   static void TearDownTestSuite() {
     delete renderer_;
@@ -76,21 +62,6 @@ class OffscreenGlTest : public ::testing::Test {
   std::vector<std::uint8_t> pixels_;
   int width_ = 0;
 
- private:
-  // Mesa keeps allocations reachable only from its own globals; keeping the driver mapped
-  // until exit keeps the leak checker able to see them.
-  static void pinGlDriver() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-          const char* name = info->dlpi_name;
-          if (name != nullptr &&
-              (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium"))) {
-            (void)dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-          }
-          return 0;
-        },
-        nullptr);
-  }
 };
 
 }  // namespace testing_support
