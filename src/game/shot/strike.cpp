@@ -49,30 +49,25 @@ void mainScript::hitTheBall(float shotPower) {
   const Vector3 aim =
       cueParentObjTransform != nullptr ? cueParentObjTransform->forward() : Vector3(0, 0, 1);
 
-  // A human bank shot with room to run after the side leaves harder.
+  // What the striker's swept path meets first: a coin makes the first contact scripted; a
+  // side makes a bank shot, which leaves harder for a human when the rebound has room.
+  const bool met = physics.sphereCast(strikerPos, sCastRadiusStriker, aim, kCastLength,
+                                      ballLineLayerMask, lineHit);
+  const bool coinFirst = met && lineHit.object->compareTag("ballTag");
   float bank = 1.0f;
-  if (!aiPlaying) {
-    engine::RaycastHit hit;
-    if (physics.sphereCast(strikerPos, sCastRadiusStriker, aim, kCastLength, ballLineLayerMask,
-                           hit) &&
-        !hit.object->compareTag("ballTag")) {
-      engine::RaycastHit after;
-      if (physics.sphereCast(aimColRingPosOnHit, sCastRadiusStriker, cueBallReboundVector,
-                             kCastLength, ballLineLayerMask, after) &&
-          after.distance > kBankFreeRun) {
-        bank = kBankFactor;
-      }
+  if (!aiPlaying && met && !coinFirst) {
+    engine::RaycastHit after;
+    if (physics.sphereCast(aimColRingPosOnHit, sCastRadiusStriker, cueBallReboundVector,
+                           kCastLength, ballLineLayerMask, after) &&
+        after.distance > kBankFreeRun) {
+      bank = kBankFactor;
     }
   }
   const Vector3 launch = aim * (kLaunchSpeedFactor * shotPower * bank);
   cueBallRigidbody->setVelocity(launch);
 
-  // The first contact is scripted when a coin lies in the striker's swept path.
-  checkFixedUpdateBallTouch = false;
-  if (physics.sphereCast(strikerPos, sCastRadiusStriker, aim, kCastLength, ballLineLayerMask,
-                         lineHit) &&
-      lineHit.object->compareTag("ballTag")) {
-    checkFixedUpdateBallTouch = true;
+  checkFixedUpdateBallTouch = coinFirst;
+  if (coinFirst) {
     velocityOnHit = engine::length(launch);
     firstTargetBallToHit = lineHit.object;
     angleOnHit = engine::angleBetween(aim, -lineHit.normal);
