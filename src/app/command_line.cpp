@@ -14,11 +14,11 @@ namespace app {
 namespace {
 
 constexpr std::string_view kScriptHelp = R"(Scripted input (--input), one event a line:
-  F touch-down X Y      F touch-move X Y      F touch-up      F key back
+  F touch-down X Y [N]  F touch-move X Y [N]  F touch-up [N]  F key back
   F click PATH          F text PATH STRING    F slider PATH VALUE
   F call METHOD [ARG]
 F is the frame (frame numbers never decrease), X Y window pixels from the top-left
-corner. Lines sharing a frame run in file order; blank lines and lines starting with
+corner, N the finger (0 to 9, 0 when left out; two fingers pinch). Lines sharing a frame run in file order; blank lines and lines starting with
 '#' are ignored. A bad line is an error naming its number, and nothing runs.)";
 
 std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }

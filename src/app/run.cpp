@@ -12,7 +12,6 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -23,11 +22,6 @@ namespace app {
 namespace {
 
 void say(const std::string& message) { std::fprintf(stderr, "carrom: %s\n", message.c_str()); }
-
-std::uint64_t seedFromClock() {
-  return static_cast<std::uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
-}
 
 bool writeText(const std::string& path, const std::string& text) {
   if (path == "-") {
@@ -88,11 +82,13 @@ int run(int argc, const char* const* argv) {
 
   engine::EngineSettings settings;
   settings.headless = !windowed;
-  settings.seed = options.seedFromClock ? seedFromClock() : options.seed;
+  // Without --seed the command line drew the seed from the clock; it is printed, window
+  // or not, so that the run can be replayed with --seed.
+  settings.seed = options.seed;
   settings.dataDir = options.dataDir.empty() ? engine::defaultDataDir() : options.dataDir;
   settings.screenWidth = window ? window->drawableWidth() : options.windowWidth;
   settings.screenHeight = window ? window->drawableHeight() : options.windowHeight;
-  if (options.seedFromClock && !settings.headless) {
+  if (options.seedFromClock) {
     std::fprintf(stderr, "carrom: seed %llu\n", static_cast<unsigned long long>(settings.seed));
   }
 

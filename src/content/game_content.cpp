@@ -230,11 +230,24 @@ game::mainScript& attachGame(engine::Engine& engine, const CanvasLayout* layout)
   if (layout != nullptr) {
     attachUi(engine, *layout, controller);
     bindScreenReferences(engine.scene(), controller);
+    // Every level button exists before the first frame, so an input script's paths to
+    // them check like any other path.
+    controller.challengeLevSelectInit();
     attachDecorations(engine.scene());
   }
   controller.registerOperations();
   return controller;
 }
+
+namespace {
+
+// What a text on the canvas shows the player: its words while it is shown, else nothing.
+std::string_view shownText(const engine::GameObject* object, const engine::Text* text) {
+  if (object == nullptr || text == nullptr || !object->activeInHierarchy()) return {};
+  return text->text();
+}
+
+}  // namespace
 
 void writeGameState(engine::Engine& engine, engine::JsonWriter& out) {
   using game::mainScript;
@@ -282,8 +295,16 @@ void writeGameState(engine::Engine& engine, engine::JsonWriter& out) {
         .field("totalGamesPlayed", mainScript::totalGamesPlayed)
         .field("ttBestScore", mainScript::ttBestScore)
         .field("notifText", game::notificationScript::notifText)
-        .field("msgText", game::messageBoxScript::msgText);
+        .field("msgText", game::messageBoxScript::msgText)
+        .field("strikerPlaceble", g->strikerPlaceble)
+        .field("bottomText", shownText(g->bottomBlinkingTextObj, g->bottomBlinkingTextText))
+        .field("clockText",
+               shownText(g->guiRightSideText != nullptr ? &g->guiRightSideText->gameObject()
+                                                        : nullptr,
+                         g->guiRightSideText))
+        .field("camDistance", g->camDistance);
   }
+  out.field("seed", static_cast<unsigned long long>(engine.seed()));
   out.field("gameTime", engine.clock().time());
   float aimYaw = 0.0f;
   if (g != nullptr) {

@@ -720,6 +720,10 @@ class mainScript final : public engine::Behaviour {
   // a screen animation) must be in the scheduler's table already: an unknown name is a
   // programmer error reported here, not when the answer comes.
   void requireSchedulable(std::string_view name) const;
+  // A screen change or an action is waiting for the current screen to animate away.
+  [[nodiscard]] bool screenChangePending() const;
+  // The UI's buttons are held exactly while a screen change is pending.
+  void holdUiWhileScreenChanges();
   // The panel of a screen, or nullptr for a name outside the table or a missing panel.
   [[nodiscard]] GameObject* screenPanel(std::string_view name) const;
 

@@ -119,6 +119,33 @@ TEST_F(CarromBinary, DumpsTheStateAtExit) {
   EXPECT_NE(state.find("\"pieces\":["), std::string::npos);
 }
 
+TEST_F(CarromBinary, ARunSeededFromTheClockPrintsItsSeedAndReplaysWithIt) {
+  const ProgramRun first = runCarrom("--headless --frames 20 --data-dir " + path("data-a") +
+                                     " --dump-state -");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  const std::string said = "carrom: seed ";
+  const auto at = first.output.find(said);
+  ASSERT_NE(at, std::string::npos) << first.output;
+  const std::string seed =
+      first.output.substr(at + said.size(), first.output.find('\n', at) - at - said.size());
+  EXPECT_NE(first.output.find("\"seed\":" + seed + ","), std::string::npos) << first.output;
+  const ProgramRun again = runCarrom("--headless --frames 20 --data-dir " + path("data-b") +
+                                     " --seed " + seed + " --dump-state -");
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  EXPECT_EQ(first.output.substr(first.output.find('{')), again.output);
+}
+
+TEST_F(CarromBinary, AScriptMayClickEveryChallengeLevelButton) {
+  const std::string script = write(
+      "levels.txt", "0 click Canvas/SelectChallenge/BG/Viewport/Levels/1\n"
+                    "0 click Canvas/SelectChallenge/BG/Viewport/Levels/29\n");
+  const ProgramRun run = runCarrom(headless("--frames 2 --input " + script));
+  // Both buttons exist before the first frame; they are off screen, so each click is
+  // refused while the run goes on.
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output.find("no UI element"), std::string::npos) << run.output;
+}
+
 TEST_F(CarromBinary, TheSameSeedGivesTheSameState) {
   // Each run starts from its own empty save: a second start on the same save is a
   // different state (the game counts its starts).

@@ -74,6 +74,27 @@ TEST(InputScriptPlayer, HandsOutEachFramesEventsInFileOrder) {
   }
 }
 
+TEST(InputScriptPlayer, EachFingerIsATouchOfItsOwn) {
+  const InputScriptPlayer player(parseOrFail(
+      "0 touch-down 100 100\n0 touch-down 300 100 1\n1 touch-move 80 100\n"
+      "1 touch-move 320 100 1\n2 touch-up 1\n"));
+  Input input;
+  for (int frame = 0; frame <= 1; ++frame) {
+    input.beginFrame(1.0f / 60.0f);
+    player.playFrame(frame, input, kHeight);
+  }
+  ASSERT_EQ(input.touchCount(), 2);
+  EXPECT_EQ(input.touch(0).fingerId, InputScriptPlayer::kFingerId);
+  EXPECT_EQ(input.touch(1).fingerId, InputScriptPlayer::kFingerId + 1);
+  EXPECT_EQ(input.touch(0).deltaPosition, Vector2(-20, 0));
+  EXPECT_EQ(input.touch(1).deltaPosition, Vector2(20, 0));
+  input.beginFrame(1.0f / 60.0f);
+  player.playFrame(2, input, kHeight);
+  ASSERT_EQ(input.touchCount(), 2);
+  EXPECT_EQ(input.touch(1).phase, TouchPhase::Ended);
+  EXPECT_TRUE(input.pointerHeld()) << "finger 0 still holds the primary pointer";
+}
+
 TEST(InputScriptPlayer, DeltaOfAFrameWithTwoMovesSpansBoth) {
   const InputScriptPlayer player(parseOrFail(kScript));
   Input input;

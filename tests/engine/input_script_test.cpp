@@ -18,15 +18,17 @@ namespace {
 std::string describe(const ScriptEvent& e) {
   std::ostringstream out;
   out << e.frame << "@" << e.line << " ";
+  // Fingers other than the first are named; finger 0 is the one every old script uses.
+  const std::string finger = e.finger != 0 ? " finger " + std::to_string(e.finger) : "";
   switch (e.command) {
     case ScriptCommand::TouchDown:
-      out << "touch-down " << e.position.x << " " << e.position.y;
+      out << "touch-down " << e.position.x << " " << e.position.y << finger;
       break;
     case ScriptCommand::TouchMove:
-      out << "touch-move " << e.position.x << " " << e.position.y;
+      out << "touch-move " << e.position.x << " " << e.position.y << finger;
       break;
     case ScriptCommand::TouchUp:
-      out << "touch-up";
+      out << "touch-up" << finger;
       break;
     case ScriptCommand::KeyBack:
       out << "key back";
@@ -110,6 +112,12 @@ TEST(InputScriptParse, GoodScripts) {
       {"the touch can go down again after it lifts",
        "0 touch-down 1 1\n0 touch-up\n0 touch-down 2 2",
        {"0@1 touch-down 1 1", "0@2 touch-up", "0@3 touch-down 2 2"}},
+      {"two fingers, each held and lifted on its own",
+       "0 touch-down 100 100\n0 touch-down 300 100 1\n1 touch-move 90 100 0\n"
+       "1 touch-move 310 100 1\n2 touch-up 1\n3 touch-up\n4 touch-down 5 5 9",
+       {"0@1 touch-down 100 100", "0@2 touch-down 300 100 finger 1", "1@3 touch-move 90 100",
+        "1@4 touch-move 310 100 finger 1", "2@5 touch-up finger 1", "3@6 touch-up",
+        "4@7 touch-down 5 5 finger 9"}},
       {"an empty script", "", {}},
       {"only comments", "# nothing\n#\n", {}},
   };
@@ -144,9 +152,19 @@ TEST(InputScriptParse, BadLinesNameTheLineAndTheText) {
       {"0 touch-down 10 20px", 1, "line 1: touch-down Y '20px' is not a number"},
       {"0 touch-down -5 3", 1, "line 1: touch-down X '-5' is negative"},
       {"0 touch-down 1e99 3", 1, "line 1: touch-down X '1e99' is out of range"},
-      {"0 touch-down 1 2 3", 1, "line 1: unexpected field '3' after touch-down"},
+      {"0 touch-down 1 2 3 4", 1, "line 1: unexpected field '4' after touch-down"},
       {"0 touch-down 1 2\n1 touch-move 4", 2, "line 2: touch-move Y is missing"},
-      {"0 touch-down 1 2\n1 touch-up now", 2, "line 2: unexpected field 'now' after touch-up"},
+      {"0 touch-down 1 2\n1 touch-up now", 2,
+       "line 2: touch-up finger 'now' is not a whole number (0 to 9)"},
+      {"0 touch-down 1 2\n1 touch-up 0 0", 2, "line 2: unexpected field '0' after touch-up"},
+      {"0 touch-down 1 2 10", 1, "line 1: touch-down finger '10' is out of range (0 to 9)"},
+      {"0 touch-down 1 2 -1", 1, "line 1: touch-down finger '-1' is out of range (0 to 9)"},
+      {"0 touch-down 1 2 1.5", 1,
+       "line 1: touch-down finger '1.5' is not a whole number (0 to 9)"},
+      {"0 touch-down 1 2\n1 touch-move 3 4 1", 2, "line 2: touch-move while finger 1 is up"},
+      {"0 touch-down 1 2 1\n1 touch-up", 2, "line 2: touch-up while the touch is up"},
+      {"0 touch-down 1 2 3\n1 touch-down 2 2 3", 2,
+       "line 2: touch-down while finger 3 is already down (touch-up first)"},
       {"0 touch-up", 1, "line 1: touch-up while the touch is up"},
       {"0 touch-move 1 1", 1, "line 1: touch-move while the touch is up"},
       {"0 touch-down 1 1\n1 touch-down 2 2", 2,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -150,10 +151,28 @@ TEST_F(ShippedDecorations, TheResultStarsSpinAndTheHelpScreenShowsThePointer) {
   EXPECT_NE(marker.getComponent<game::FollowMouse>(), nullptr);
   // It must not take the tap that closes the screen.
   EXPECT_FALSE(marker.getComponent<engine::Image>()->raycastTarget);
-  // Only while the help screen is shown is the system pointer hidden.
+  // Only while the help screen is shown, and a finger is on it, is the system pointer
+  // hidden and the ring drawn; the ring goes with the finger that opened the screen.
+  const auto* ring = marker.getComponent<engine::Image>();
+  const auto touchFrame = [this](const std::function<void(engine::Input&)>& touch) {
+    engine_->beginFrame(kFrame);
+    touch(engine_->input());
+    (void)engine_->runFrame();
+  };
   EXPECT_FALSE(engine_->application().systemPointerHidden());
   game().switchScreen("Help");
+  touchFrame([](engine::Input& in) { in.touchDown(1, {300.0f, 300.0f}); });
   frames(60);
+  EXPECT_TRUE(engine_->application().systemPointerHidden());
+  EXPECT_TRUE(ring->enabled());
+  touchFrame([](engine::Input& in) { in.touchCancel(1); });
+  frames(1);
+  EXPECT_EQ(game::mainScript::curScreen, "Help");
+  EXPECT_FALSE(ring->enabled()) << "the ring stays after the finger has gone";
+  EXPECT_FALSE(engine_->application().systemPointerHidden());
+  // A mouse hovering over the screen is a pointer that is there.
+  touchFrame([](engine::Input& in) { in.pointerHover({200.0f, 200.0f}); });
+  EXPECT_TRUE(ring->enabled());
   EXPECT_TRUE(engine_->application().systemPointerHidden());
   game().backButtonFunctions();
   frames(60);

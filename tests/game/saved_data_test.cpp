@@ -212,7 +212,8 @@ TEST(GameSavedData, FormatInGameTime) {
     const char* text;
   };
   for (const Case& c : {Case{240, "4:00"}, Case{65, "1:05"}, Case{9, "0:09"}, Case{0, "0:00"},
-                        Case{600, "10:00"}, Case{61, "1:01"}}) {
+                        Case{600, "10:00"}, Case{61, "1:01"}, Case{-10, "0:00"},
+                        Case{-75, "0:00"}}) {
     EXPECT_EQ(mainScript::formatInGameTime(c.seconds), c.text) << c.seconds;
   }
 }

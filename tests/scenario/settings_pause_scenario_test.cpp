@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/store/store.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -359,6 +360,12 @@ TEST_F(SettingsAndPause, TheMenuMusicPlaysAtTheStoredVolumeAndStartsWhenTurnedUp
         "");
     EXPECT_EQ(audio.musicVolume(), 0.0f);
     EXPECT_FLOAT_EQ(g.engine().store().getFloat("musicVol", -1.0f), 0.0f);
+    // At volume 0 the play-through that is on ends, and no other begins.
+    const float clip = g.game().musicAudioSource->Music->durationSeconds();
+    g.seconds(clip + 0.5f);
+    EXPECT_FALSE(audio.isMusicPlaying());
+    g.seconds(2.0f);
+    EXPECT_FALSE(audio.isMusicPlaying());
   }
   // Started with the volume at 0: no music until the slider is raised.
   ScriptedGame g(dataDir_);
@@ -370,6 +377,10 @@ TEST_F(SettingsAndPause, TheMenuMusicPlaysAtTheStoredVolumeAndStartsWhenTurnedUp
       "");
   EXPECT_TRUE(audio.isMusicPlaying());
   g.seconds(game::musicPlayer::kFadeInSeconds + 0.5f);
+  EXPECT_NEAR(audio.musicVolume(), 0.5f, 1e-4f);
+  // Heard to its end, the music starts over at once and at full volume.
+  g.seconds(g.game().musicAudioSource->Music->durationSeconds());
+  EXPECT_TRUE(audio.isMusicPlaying());
   EXPECT_NEAR(audio.musicVolume(), 0.5f, 1e-4f);
 }
 

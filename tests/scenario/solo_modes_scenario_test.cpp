@@ -1,6 +1,9 @@
 // The solo modes shot by shot on the real board: a time-trial run with its score,
 // multiplier, streak and clock, and challenge levels won and lost.
 
+#include "content/game_content.h"
+#include "engine/core/json_writer.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/levels/challenge_arrays.h"
@@ -10,6 +13,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -123,6 +127,111 @@ TEST_F(SoloModes, TheTimeTrialEndsWhenTheClockRunsOut) {
   EXPECT_TRUE(game().bGameOver);
   EXPECT_EQ(notifications().back(), "Time's Up!");
   EXPECT_EQ(mainScript::curScreen, "GameOverSolo");
+}
+
+TEST_F(SoloModes, AFoulThatCostsMoreTimeThanIsLeftEndsTheRunAtZero) {
+  startMatch(mainScript::TIME_TRIAL, mainScript::SOLO);
+  mainScript& g = game();
+  clearBoard();
+  // Ten seconds left: the foul's 30 s take the clock below zero.
+  g.ttCurrentTime = int(engine_->clock().time()) - g.ttGameStartTime + 10;
+  g.updateScore(750);
+  mainScript::ttBestScore = 500;
+  placeStriker(8.0f);
+  aimAt(13.1f, -13.1f);
+  frames(2);
+  g.hitTheBall(0.5f);
+  for (int i = 0; i < 5 * 60 && !g.cueBallPotted; ++i) frames(1);
+  ASSERT_TRUE(g.cueBallPotted);
+  // Until the result screen the clock reads 0:00, never a negative time.
+  for (int i = 0; i < 8 * 60 && mainScript::curScreen != "GameOverSolo"; ++i) {
+    frames(1);
+    const std::string shown = g.guiRightSideText->text();
+    ASSERT_EQ(shown.find('-'), std::string::npos) << shown;
+  }
+  EXPECT_EQ(g.guiRightSideText->text(), "0:00");
+  EXPECT_TRUE(g.bGameOver);
+  EXPECT_EQ(notifications().back(), "Time's Up!");
+  EXPECT_EQ(mainScript::curScreen, "GameOverSolo");
+  EXPECT_EQ(mainScript::ttBestScore, 750);
+  EXPECT_EQ(engine_->store().getInt("ttBestScore", 0), 750);
+}
+
+// Every match start leaves the striker a trigger on its start spot with the overlap looked
+// for at once: a layout with a coin under that spot is flagged from the first frame and
+// keeps the power meter away when play goes live, and nothing is shoved.
+TEST_F(SoloModes, EveryChallengeLayoutFlagsACoinUnderTheStrikersStartSpot) {
+  const engine::Vector3 start(4.5f, 3.6f, -9.5f);
+  // A coin (radius 0.5) within the overlap test's 0.7 of the striker's centre.
+  const auto coinUnderStart = [&](int level) {
+    const auto& targets = game::challengeArrays::normalPos[std::size_t(level)];
+    std::vector<engine::Vector2> spots(targets.begin(), targets.end());
+    if (level >= 1) {
+      for (const engine::Vector2& p : game::challengeArrays::enemyPos[std::size_t(level)]) {
+        spots.push_back(p);
+      }
+    }
+    for (const engine::Vector2& p : spots) {
+      if (std::hypot(p.x - start.x, p.y - start.z) < 1.2f) return true;
+    }
+    return false;
+  };
+  mainScript& g = game();
+  int flagged = 0;
+  for (int level = 0; level < mainScript::TOTAL_CHALLENGE_LEVELS; ++level) {
+    SCOPED_TRACE("level index " + std::to_string(level));
+    const bool overlap = coinUnderStart(level);
+    flagged += overlap ? 1 : 0;
+    g.curChallengeLevel = level;
+    g.setGameMode(mainScript::CHALLENGES);
+    g.setModeType(mainScript::SOLO);
+    g.startNewGame();
+    frames(3);
+    EXPECT_TRUE(g.cueBallCollider->isTrigger());
+    EXPECT_EQ(g.strikerPlaceble, !overlap);
+    EXPECT_EQ(g.bottomBlinkingTextObj->activeSelf(), overlap);
+    for (int i = 0; i < 900 && !g.tossDone; ++i) frames(1);
+    ASSERT_TRUE(g.tossDone);
+    frames(30);
+    EXPECT_EQ(g.strikerPlaceble, !overlap);
+    EXPECT_EQ(g.bottomBlinkingTextObj->activeSelf(), overlap);
+    if (overlap) {
+      EXPECT_EQ(g.bottomBlinkingTextText->text(), "Don't Touch The Coins");
+    }
+    EXPECT_NEAR(g.cueBallObj->position().x, start.x, 1e-4f);
+    EXPECT_NEAR(g.cueBallObj->position().z, start.z, 1e-4f);
+    const auto& targets = game::challengeArrays::normalPos[std::size_t(level)];
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      const engine::Vector3 at = g.ballsArray[9 + i]->position();
+      EXPECT_NEAR(at.x, targets[i].x, 1e-3f) << "target " << i;
+      EXPECT_NEAR(at.z, targets[i].y, 1e-3f) << "target " << i;
+    }
+  }
+  EXPECT_GE(flagged, 1) << "level index 13 has a target under the start spot";
+
+  // The level ended in the middle of a shot, with the striker solid: a restart makes it a
+  // trigger again, and the coin under its start spot stays where the layout puts it.
+  g.curChallengeLevel = 13;
+  g.startNewGame();
+  for (int i = 0; i < 900 && !g.tossDone; ++i) frames(1);
+  aimAt(0.0f, 14.0f);
+  frames(2);
+  g.hitTheBall(0.3f);
+  frames(2);
+  ASSERT_FALSE(g.cueBallCollider->isTrigger());
+  g.gameCompleteEvent();
+  frames(60);
+  g.onClickPlayAgainBtn();
+  frames(60);
+  EXPECT_TRUE(g.cueBallCollider->isTrigger());
+  EXPECT_FALSE(g.strikerPlaceble);
+  EXPECT_NEAR(g.ballsArray[13]->position().x, 4.0f, 1e-3f);
+  EXPECT_NEAR(g.cueBallObj->position().x, 4.5f, 1e-3f);
+  // The dump says so too: the flag and the warning the player reads.
+  engine::JsonWriter dump;
+  content::writeGameState(*engine_, dump);
+  EXPECT_NE(dump.str().find("\"strikerPlaceble\":false"), std::string::npos) << dump.str();
+  EXPECT_NE(dump.str().find("\"bottomText\":\"Don't Touch The Coins\""), std::string::npos);
 }
 
 TEST_F(SoloModes, AChallengeIsWonWithItsLastTarget) {

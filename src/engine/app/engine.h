@@ -85,6 +85,8 @@ class Engine {
   // Ambient and clear colours of the scene; the app hands them to the renderer each frame.
   [[nodiscard]] RenderSettings& renderSettings() { return renderSettings_; }
   [[nodiscard]] bool headless() const { return settings_.headless; }
+  // The seed the game's random numbers started from, so that a run can be replayed.
+  [[nodiscard]] std::uint64_t seed() const { return settings_.seed; }
 
   // The UI canvas the event system serves. Set once by the content that builds it.
   void setCanvas(Canvas& canvas);

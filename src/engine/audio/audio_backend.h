@@ -6,7 +6,8 @@
 // Voices: kVoiceChannels channels for sounds, each playing one clip once or looping.
 // When every channel is busy a new sound takes the channel of the oldest sound that
 // does not loop; when all of them loop, the new sound is dropped.
-// Music: one looping clip on a channel of its own, which sounds never take.
+// Music: one clip, looping or played through once, on a channel of its own, which sounds
+// never take.
 //
 // Volumes are clamped to 0 .. 1 (NaN counts as 0); what reaches the speaker is the
 // voice's (or the music's) volume times the master volume. After the first play (or a
@@ -59,9 +60,10 @@ class AudioBackend {
   // The voice's own volume while it plays; nullopt once it does not.
   [[nodiscard]] virtual std::optional<float> volume(VoiceId voice) const = 0;
 
-  // Starts clip as the looping music, replacing the current music. When clip already is
-  // the music and still playing, only its volume changes (it does not restart).
-  virtual void playMusic(const AudioClip& clip, float volume) = 0;
+  // Starts clip as the music, replacing the current music: looping until stopped, or with
+  // loop false played through once, after which isMusicPlaying() turns false. When clip
+  // already is the music and still playing, only its volume changes (it does not restart).
+  virtual void playMusic(const AudioClip& clip, float volume, bool loop = true) = 0;
   virtual void stopMusic() = 0;
   virtual void setMusicVolume(float volume) = 0;
   [[nodiscard]] virtual float musicVolume() const = 0;

@@ -137,14 +137,14 @@ std::optional<float> MixerAudioBackend::volume(VoiceId voice) const {
   return voices_.slot(channel).volume;
 }
 
-void MixerAudioBackend::playMusic(const AudioClip& clip, float volume) {
+void MixerAudioBackend::playMusic(const AudioClip& clip, float volume, bool loop) {
   musicVolume_ = clampVolume(volume);
   applyVolume(kMusicChannel, musicVolume_);
   if (clip.id() == musicClipId_ && isMusicPlaying()) return;
   Mix_HaltChannel(kMusicChannel);
   musicClipId_ = 0;
   Mix_Chunk* chunk = chunkFor(clip);
-  if (chunk != nullptr && Mix_PlayChannel(kMusicChannel, chunk, -1) >= 0) {
+  if (chunk != nullptr && Mix_PlayChannel(kMusicChannel, chunk, loop ? -1 : 0) >= 0) {
     musicClipId_ = clip.id();
   }
 }

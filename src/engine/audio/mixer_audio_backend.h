@@ -38,7 +38,7 @@ class MixerAudioBackend final : public AudioBackend {
   void setVolume(VoiceId voice, float volume) override;
   [[nodiscard]] std::optional<float> volume(VoiceId voice) const override;
 
-  void playMusic(const AudioClip& clip, float volume) override;
+  void playMusic(const AudioClip& clip, float volume, bool loop = true) override;
   void stopMusic() override;
   void setMusicVolume(float volume) override;
   [[nodiscard]] float musicVolume() const override { return musicVolume_; }

@@ -48,9 +48,12 @@ std::optional<float> SilentAudioBackend::volume(VoiceId voice) const {
   return voices_.slot(channel).volume;
 }
 
-void SilentAudioBackend::playMusic(const AudioClip& clip, float volume) {
+void SilentAudioBackend::playMusic(const AudioClip& clip, float volume, bool loop) {
   musicVolume_ = clampVolume(volume);
+  if (clip.id() == musicClipId_ && isMusicPlaying()) return;
   musicClipId_ = clip.id();  // an empty clip has id 0: no music
+  musicLoops_ = loop;
+  musicEnd_ = now_ + clip.durationSeconds();
 }
 
 void SilentAudioBackend::stopMusic() { musicClipId_ = 0; }

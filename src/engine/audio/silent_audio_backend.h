@@ -1,8 +1,8 @@
 #pragma once
 // A back end without a device: nothing is heard, but every play is accounted for against
 // a clock that advance() moves, so isPlaying answers as a device would. A one-shot plays
-// over [start, start + clip duration) of that clock; a loop and the music play until
-// stopped. It never allocates.
+// over [start, start + clip duration) of that clock; a loop and looping music play
+// until stopped. It never allocates.
 
 #include <array>
 
@@ -25,11 +25,13 @@ class SilentAudioBackend final : public AudioBackend {
   void setVolume(VoiceId voice, float volume) override;
   [[nodiscard]] std::optional<float> volume(VoiceId voice) const override;
 
-  void playMusic(const AudioClip& clip, float volume) override;
+  void playMusic(const AudioClip& clip, float volume, bool loop = true) override;
   void stopMusic() override;
   void setMusicVolume(float volume) override { musicVolume_ = clampVolume(volume); }
   [[nodiscard]] float musicVolume() const override { return musicVolume_; }
-  [[nodiscard]] bool isMusicPlaying() const override { return musicClipId_ != 0; }
+  [[nodiscard]] bool isMusicPlaying() const override {
+    return musicClipId_ != 0 && (musicLoops_ || now_ < musicEnd_);
+  }
 
   void setMasterVolume(float volume) override { masterVolume_ = clampVolume(volume); }
   [[nodiscard]] float masterVolume() const override { return masterVolume_; }
@@ -51,6 +53,8 @@ class SilentAudioBackend final : public AudioBackend {
   std::array<double, kVoiceChannels> endTimes_{};  // when each channel's one-shot ends
   double now_ = 0.0;
   std::uint64_t musicClipId_ = 0;  // 0: no music
+  bool musicLoops_ = true;
+  double musicEnd_ = 0.0;  // when music played through once ends
   float musicVolume_ = 0.0f;
   float masterVolume_ = 1.0f;
 };

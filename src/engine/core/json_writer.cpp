@@ -94,6 +94,14 @@ JsonWriter& JsonWriter::value(long long number) {
   return *this;
 }
 
+JsonWriter& JsonWriter::value(unsigned long long number) {
+  separate();
+  char buffer[24];
+  std::snprintf(buffer, sizeof buffer, "%llu", number);
+  out_ += buffer;
+  return *this;
+}
+
 JsonWriter& JsonWriter::value(float number) {
   if (!std::isfinite(number)) return null();
   separate();

@@ -28,6 +28,7 @@ class JsonWriter {
   JsonWriter& value(bool flag);
   JsonWriter& value(int number);
   JsonWriter& value(long long number);
+  JsonWriter& value(unsigned long long number);
   JsonWriter& value(float number);
   JsonWriter& value(double number);
   JsonWriter& value(const Vector3& v);

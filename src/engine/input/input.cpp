@@ -87,7 +87,9 @@ bool Input::touchDown(int fingerId, Vector2 position) {
 }
 
 void Input::pointerHover(Vector2 position) {
-  if (primaryFingerId_ == kNoFinger) pointerPosition_ = position;
+  if (primaryFingerId_ != kNoFinger) return;
+  pointerPosition_ = position;
+  hovering_ = true;
 }
 
 bool Input::touchMove(int fingerId, Vector2 position) {
@@ -109,6 +111,7 @@ bool Input::release(int fingerId, TouchPhase phase) {
   }
   if (fingerId == primaryFingerId_) {
     primaryFingerId_ = kNoFinger;
+    hovering_ = false;
     if (phase == TouchPhase::Ended) pointerUp_ = true;
   }
   return true;

@@ -92,6 +92,9 @@ class Input {
   [[nodiscard]] bool pointerHeld() const { return primaryFingerId_ != kNoFinger; }
   // Where the primary pointer is, or where it was last.
   [[nodiscard]] Vector2 pointerPosition() const { return pointerPosition_; }
+  // Whether a pointer is on the screen now: the primary is held, or a mouse has hovered
+  // since the primary last lifted. A finger that lifted is gone until the next touch.
+  [[nodiscard]] bool pointerPresent() const { return pointerHeld() || hovering_; }
 
   [[nodiscard]] bool backKeyUp() const { return backKeyUp_; }
 
@@ -125,6 +128,7 @@ class Input {
   bool pointerDown_ = false;
   bool pointerUp_ = false;
   Vector2 pointerPosition_{0.0f};
+  bool hovering_ = false;
 
   bool backKeyUp_ = false;
   std::array<char, kMaxTypedTextBytes> typed_{};

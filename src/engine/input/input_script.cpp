@@ -1,5 +1,6 @@
 #include "engine/input/input_script.h"
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -180,21 +181,25 @@ class Parser {
       case ScriptCommand::TouchDown:
       case ScriptCommand::TouchMove: {
         const bool down = event.command == ScriptCommand::TouchDown;
-        if (down && touchHeld_) {
-          return fail("touch-down while the touch is already down (touch-up first)");
-        }
-        if (!down && !touchHeld_) return fail("touch-move while the touch is up");
         if (auto e = parseNumber(rest, "X", true, event.position.x)) return e;
         if (auto e = parseNumber(rest, "Y", true, event.position.y)) return e;
-        if (auto e = expectEnd(rest)) return e;
-        touchHeld_ = true;
+        if (auto e = parseFinger(rest, event)) return e;
+        bool& held = fingerHeld_[std::size_t(event.finger)];
+        if (down && held) {
+          return fail("touch-down while " + fingerName(event) +
+                      " is already down (touch-up first)");
+        }
+        if (!down && !held) return fail("touch-move while " + fingerName(event) + " is up");
+        held = true;
         return std::nullopt;
       }
-      case ScriptCommand::TouchUp:
-        if (!touchHeld_) return fail("touch-up while the touch is up");
-        if (auto e = expectEnd(rest)) return e;
-        touchHeld_ = false;
+      case ScriptCommand::TouchUp: {
+        if (auto e = parseFinger(rest, event)) return e;
+        bool& held = fingerHeld_[std::size_t(event.finger)];
+        if (!held) return fail("touch-up while " + fingerName(event) + " is up");
+        held = false;
         return std::nullopt;
+      }
       case ScriptCommand::KeyBack: {
         const std::string_view key = nextField(rest);
         if (key.empty()) return fail("key needs a key name (back)");
@@ -228,10 +233,36 @@ class Parser {
     return fail("unhandled command");
   }
 
+  // The optional finger number that ends a touch line, then the end of the line.
+  std::optional<ScriptError> parseFinger(std::string_view& rest, ScriptEvent& event) const {
+    const std::string_view field = nextField(rest);
+    if (!field.empty()) {
+      const std::string name = std::string(command_) + " finger " + inQuotes(field);
+      const std::string range = " (0 to " + std::to_string(InputScript::kMaxFingers - 1) + ")";
+      switch (parseInt(field, event.finger)) {
+        case NumberStatus::Ok:
+          break;
+        case NumberStatus::NotANumber:
+          return fail(name + " is not a whole number" + range);
+        case NumberStatus::OutOfRange:
+          return fail(name + " is out of range" + range);
+      }
+      if (event.finger < 0 || event.finger >= InputScript::kMaxFingers) {
+        return fail(name + " is out of range" + range);
+      }
+    }
+    return expectEnd(rest);
+  }
+
+  static std::string fingerName(const ScriptEvent& event) {
+    return event.finger == 0 ? std::string("the touch")
+                             : "finger " + std::to_string(event.finger);
+  }
+
   int line_ = 0;
   std::string_view command_;
   int lastFrame_ = 0;
-  bool touchHeld_ = false;
+  std::array<bool, InputScript::kMaxFingers> fingerHeld_{};
 };
 
 }  // namespace

@@ -1,9 +1,9 @@
 #pragma once
 // Scripted input: the events of a run, one a line, each tagged with the frame it runs in.
 //
-//   F touch-down X Y      the (single) scripted touch goes down at X Y
-//   F touch-move X Y      it moves to X Y
-//   F touch-up            it lifts where it is
+//   F touch-down X Y [N]  finger N (0 when left out) goes down at X Y
+//   F touch-move X Y [N]  it moves to X Y
+//   F touch-up [N]        it lifts where it is
 //   F key back            the back key is released
 //   F click PATH          a click on the UI element at that scene path
 //   F text PATH STRING    STRING is typed into the input field at PATH
@@ -19,8 +19,9 @@
 // whose first non-blank character is '#' are ignored. A trailing carriage return is
 // dropped, so files with CRLF line ends read the same.
 //
-// The touch must be down for touch-move and touch-up, and up for touch-down; a script that
-// ends with the touch held is fine.
+// N is a finger number from 0 to kMaxFingers - 1, so a script can pinch with two fingers;
+// a script that names none plays one finger, 0. A finger must be down for touch-move and
+// touch-up, and up for touch-down; a script that ends with fingers held is fine.
 
 #include <filesystem>
 #include <functional>
@@ -55,6 +56,8 @@ struct ScriptEvent {
   ScriptCommand command = ScriptCommand::TouchUp;
   // touch-down, touch-move: window pixels from the top-left corner.
   Vector2 position{0.0f};
+  // touch-down, touch-move, touch-up: which finger.
+  int finger = 0;
   // click, text, slider: the scene path of the UI element.
   std::string path;
   // text: the string typed.
@@ -77,6 +80,9 @@ struct ScriptParseResult;
 
 class InputScript {
  public:
+  // As many fingers as the input takes at once.
+  static constexpr int kMaxFingers = 10;
+
   InputScript() = default;
 
   // Parses a whole script. Stops at the first bad line: unknown command, missing or extra

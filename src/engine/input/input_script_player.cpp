@@ -47,13 +47,13 @@ std::span<const ScriptEvent> InputScriptPlayer::playFrame(int frame, Input& inpu
   for (const ScriptEvent& e : eventsOfFrame(inputEvents_, frame)) {
     switch (e.command) {
       case ScriptCommand::TouchDown:
-        input.touchDown(kFingerId, fromTopLeft(e.position, windowHeight));
+        input.touchDown(kFingerId + e.finger, fromTopLeft(e.position, windowHeight));
         break;
       case ScriptCommand::TouchMove:
-        input.touchMove(kFingerId, fromTopLeft(e.position, windowHeight));
+        input.touchMove(kFingerId + e.finger, fromTopLeft(e.position, windowHeight));
         break;
       case ScriptCommand::TouchUp:
-        input.touchUp(kFingerId);
+        input.touchUp(kFingerId + e.finger);
         break;
       case ScriptCommand::KeyBack:
         input.backKey();

@@ -13,8 +13,8 @@ namespace engine {
 
 class InputScriptPlayer {
  public:
-  // The scripted touch is finger kFingerId, the same id the mouse uses, so the game
-  // cannot tell a scripted drag from a real one.
+  // Scripted finger N is the input's finger kFingerId + N: finger 0 has the id the mouse
+  // uses, so the game cannot tell a scripted drag from a real one.
   static constexpr int kFingerId = 0;
 
   // Copies what it needs from script, which need not outlive the player.

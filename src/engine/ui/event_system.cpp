@@ -76,7 +76,12 @@ ScrollRect* EventSystem::scrollAt(const RectTransform* hit) const {
 }
 
 bool EventSystem::respondsNow(const Selectable& selectable) const {
-  return refusal(selectable).empty();
+  return refusalNow(selectable).empty();
+}
+
+std::string_view EventSystem::refusalNow(const Selectable& selectable) const {
+  if (held_) return "the UI is held: what it shows is on its way out";
+  return refusal(selectable);
 }
 
 std::string_view EventSystem::refusal(const Selectable& selectable) const {
@@ -101,7 +106,7 @@ std::string_view EventSystem::refusal(const Selectable& selectable) const {
 void EventSystem::process(const UiPointer& pointer, const UiTextInput& text) {
   if (delivering_) return;
   canvas_->updateLayout();
-  if (focused_ != nullptr && !respondsNow(*focused_)) endEdit();
+  if (focused_ != nullptr && !refusal(*focused_).empty()) endEdit();
   pointerPass(pointer);
   textPass(text);
   deliver();
@@ -304,7 +309,7 @@ void EventSystem::deliver() {
 }
 
 UiActionResult EventSystem::clickSelectable(Selectable& selectable) {
-  if (const std::string_view why = refusal(selectable); !why.empty()) return {false, why};
+  if (const std::string_view why = refusalNow(selectable); !why.empty()) return {false, why};
   if (press_.active) endPress(nullptr, press_.last, false);
   const RectTransform& rect = *selectable.gameObject().getComponent<RectTransform>();
   const Vector2 centre = rect.computed_.layout.centre() * canvas_->scaleFactor();
@@ -331,7 +336,7 @@ UiActionResult EventSystem::typeText(GameObject& inputField, std::string_view te
   if (field == nullptr) return {false, "the object has no input field"};
   if (focused_ != field) {
     if (const UiActionResult clicked = clickSelectable(*field); !clicked) return clicked;
-  } else if (const std::string_view why = refusal(*field); !why.empty()) {
+  } else if (const std::string_view why = refusalNow(*field); !why.empty()) {
     return {false, why};
   }
   textPass(UiTextInput{text, 0, true});
@@ -344,7 +349,7 @@ UiActionResult EventSystem::setSlider(GameObject& slider, float value) {
   auto* s = slider.getComponent<Slider>();
   if (s == nullptr) return {false, "the object has no slider"};
   if (std::isnan(value)) return {false, "the value is not a number"};
-  if (const std::string_view why = refusal(*s); !why.empty()) return {false, why};
+  if (const std::string_view why = refusalNow(*s); !why.empty()) return {false, why};
   moveSlider(*s, value);
   deliver();
   return {true, {}};

@@ -98,6 +98,13 @@ class EventSystem {
   // How far (canvas units) a held pointer must move before a scroll view takes it over.
   float dragThreshold = 10.0f;
 
+  // While held, no element answers the pointer or a scripted operation (they are refused
+  // with a reason), as if each were not interactable; an input field being edited keeps
+  // its edit, and nothing looks disabled. For a moment in which the elements shown are on
+  // their way out (the game changing screens, say).
+  void setHeld(bool held) { held_ = held; }
+  [[nodiscard]] bool held() const { return held_; }
+
  private:
   enum class EventKind {
     Click,
@@ -128,6 +135,8 @@ class EventSystem {
   [[nodiscard]] ScrollRect* scrollAt(const RectTransform* hit) const;
   [[nodiscard]] bool respondsNow(const Selectable& selectable) const;
   [[nodiscard]] std::string_view refusal(const Selectable& selectable) const;
+  // refusal(), and while held_ the hold's own reason first.
+  [[nodiscard]] std::string_view refusalNow(const Selectable& selectable) const;
 
   void pointerPass(const UiPointer& pointer);
   void beginPress(Selectable* target, ScrollRect* scroll, bool overUi, Vector2 position);
@@ -147,6 +156,7 @@ class EventSystem {
   InputField* focused_ = nullptr;
   bool pointerOverUi_ = false;
   bool delivering_ = false;
+  bool held_ = false;
   std::vector<PendingEvent> events_;
 };
 

@@ -1,6 +1,7 @@
 // The frame routine of the controller: the order of its stages and their guards, the
 // time-trial clock and the rest detection.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/rigidbody.h"
@@ -16,9 +17,10 @@ void mainScript::update() {
   // Menus first: they also produce this frame's real-time delta.
   updateMenuSystem();
 
-  // Help closes on a tap; the striker preview spins.
+  // Help closes on a tap; the striker preview spins. Neither the tap nor the back key
+  // acts on a screen that is already animating away.
   if (curScreen == "Help" && input.pointerUpThisFrame()) {
-    backButtonFunctions();
+    if (!screenChangePending()) backButtonFunctions();
   } else if (curScreen == "SelectStriker") {
     if (selectedStriker >= 0 && selectedStriker < int(selectStrikerMeshTrans.size())) {
       if (GameObject* preview = selectStrikerMeshTrans[selectedStriker]) {
@@ -28,7 +30,7 @@ void mainScript::update() {
   }
 
   // The back key works on every screen; in the match it opens the pause screen.
-  if (input.backKeyUp()) backButtonFunctions();
+  if (input.backKeyUp() && !screenChangePending()) backButtonFunctions();
 
   // Nothing of the match moves while it is paused or over.
   if (bGamePaused || bGameOver) return;
@@ -64,7 +66,9 @@ bool mainScript::timeTrialClock() {
   // same instants on every platform.
   const float gameTime = eng().clock().time();
   const int remaining = int(std::trunc((float(ttGameStartTime) - gameTime) + float(ttCurrentTime)));
-  showTimeTrialClock(remaining);
+  // A foul that costs more time than is left ends the run like the clock running out, and
+  // the clock stops at zero.
+  showTimeTrialClock(std::max(remaining, 0));
   if (remaining < 1) {
     bGameOver = true;
     showNotification("Time's Up!", 3.0f);

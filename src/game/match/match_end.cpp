@@ -134,6 +134,8 @@ void mainScript::playGameWinSoundInvoke() { playSoundFX(gameWinSound, 1.0f); }
 void mainScript::onClickPlayAgainBtn() { startNewGame(); }
 
 std::string mainScript::formatInGameTime(int curTime) {
+  // A penalty can take the time below zero; a clock reads 0:00 then, never a minus sign.
+  curTime = std::max(curTime, 0);
   const int minutes = curTime / 60;
   const int seconds = curTime % 60;
   std::string text = std::to_string(minutes);

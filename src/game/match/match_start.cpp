@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string>
 
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -92,6 +93,9 @@ void mainScript::startGame() {
     cueBallRigidbody->setAngularVelocity(Vector3(0.0f));
     cueBallRigidbody->setFreezePositionY(true);
   }
+  // A match that ended mid-shot left the striker solid, where it would shove a coin laid
+  // under its start spot; it waits as a trigger, as between shots.
+  if (cueBallCollider != nullptr) cueBallCollider->setTrigger(true);
   if (cueParentObjTransform != nullptr) cueParentObjTransform->setPosition(strikerStart);
   setActive(cueBallMeshObj, true);
   strikerVerticalAnimTarget = 0.0f;
@@ -168,6 +172,9 @@ void mainScript::startGame() {
   // The rack, the turn indicator, the aim, the match screen, and the announcement in two
   // seconds.
   activateBalls(true);
+  // The trigger reports overlaps only between shots, so a layout with a coin under the
+  // start spot is looked for now.
+  refreshStrikerPlaceable();
   if (gameMode == CLASSIC) {
     e.scheduler().cancelInvoke("guiBallDisplay8BallInvoke");
     e.scheduler().invokeRepeating("guiBallDisplay8BallInvoke", 1.0f, 0.5f);

@@ -105,8 +105,8 @@ void mainScript::onClickPlaceCueOkBtn() {
   setAllBallKinematic(false, 99);
   if (modeType != SOLO && guiBallDisplayObj != nullptr) guiBallDisplayObj->setActive(true);
   if (okBtnObj != nullptr) okBtnObj->setActive(false);
-  hideBottomBlinkingText();
-  showPowerMeter(true);
+  // A striker that starts over a coin keeps its warning, and the meter stays away.
+  if (refreshStrikerPlaceable()) showPowerMeter(true);
 }
 
 void mainScript::checkBallPlacementCollision() {

@@ -38,41 +38,41 @@ std::string trimmed(std::string_view text) {
 
 void mainScript::loadSavedData() {
   engine::Store& s = store();
-  // 1.
+  // One more start of the game, counted at once.
   startupCounter = saturatingAdd(s.getInt("startupCounter", 0), 1);
   s.setInt("startupCounter", startupCounter);
-  // 2-4. The start-up draws are the defaults.
+  // Names, avatars and cues: the start-up draws are the defaults.
   playerNames[0] = s.getString("playerNames0", playerNames[0]);
   playerNames[1] = s.getString("playerNames1", playerNames[1]);
   chosenAvatar[0] = storedIndex(s, "chosenAvatar0", int(avatarNames.size()), chosenAvatar[0]);
   chosenAvatar[1] = storedIndex(s, "chosenAvatar1", int(avatarNames.size()), chosenAvatar[1]);
   selectedCue[0] = storedIndex(s, "selectedCue0", totalCueCount, selectedCue[0]);
   selectedCue[1] = storedIndex(s, "selectedCue1", totalCueCount, selectedCue[1]);
-  // 5.
+  // The striker skin, each player's power control and hand.
   selectedStriker = storedIndex(s, "selectedStriker", int(strikerInGameMeshesArray.size()), 0);
   controlMode[0] = CONTROLS(storedIndex(s, "controlMode0", int(controlNames.size()), SET_POWER));
   controlMode[1] = CONTROLS(storedIndex(s, "controlMode1", int(controlNames.size()), SET_POWER));
   handMode[0] = HAND_MODE(storedIndex(s, "handMode0", 2, Right));
   handMode[1] = HAND_MODE(storedIndex(s, "handMode1", 2, Right));
-  // 6. Only a stored 1 means on.
+  // Sound effects: only a stored 1 means on.
   soundEnabled = s.getInt("soundEnabled", 1) == 1;
-  // 7.
+  // Aiming sensitivity, the guide, the board's look.
   sensitivityValue = s.getFloat("sensitivityValue", 1.0f);
   if (!std::isfinite(sensitivityValue)) sensitivityValue = 1.0f;
   guideType = GUIDE_TYPE(storedIndex(s, "guideType", int(guideNames.size()), MED));
   selectedTable = s.getInt("selectedTable", 0);
   selectedPattern = s.getInt("selectedPattern", 0);
-  // 8. The room and the powder are never carried over from an earlier run.
+  // The room and the powder are never carried over from an earlier run.
   roomEnabled = false;
   powderAmountVal = 0.0f;
-  // 9.
+  // The statistics and the time-trial best score.
   totalGamesWonSinglePlayer = s.getInt("totalGamesWonSinglePlayer", 0);
   totalBallsPocketed = s.getInt("totalBallsPocketed", 0);
   totalTimePlayed = s.getInt("totalTimePlayed", 0);
   totalTimeFormated = formatTime(totalTimePlayed);
   totalGamesPlayed = s.getInt("totalGamesPlayed", 0);
   ttBestScore = s.getInt("ttBestScore", 0);
-  // 10-11.
+  // Whether a control scheme was ever chosen, and the highest unlocked challenge level.
   userSelControlDone = s.hasKey("userSelControlDone");
   curChallengeLevel = storedIndex(s, "curChallengeLevel", TOTAL_CHALLENGE_LEVELS, 0);
 }

@@ -19,12 +19,15 @@ void musicPlayer::applyVolume() { engine().audioBackend().setMusicVolume(volume_
 void musicPlayer::update() {
   if (Music == nullptr) return;
   engine::AudioBackend& audio = engine().audioBackend();
+  const bool heardBefore = heard_;
+  heard_ = volume_ > 0.0f && audio.isMusicPlaying();
   if (volume_ > 0.0f && !refused_ && !audio.isMusicPlaying()) {
-    fade_ = 0.0f;
-    audio.playMusic(*Music, 0.0f);
+    if (!heardBefore) fade_ = 0.0f;
+    audio.playMusic(*Music, volume_ * fade_, false);
     // A device that cannot play the clip is not asked again every frame; a new volume
     // tries once more.
     refused_ = !audio.isMusicPlaying();
+    heard_ = !refused_;
     return;
   }
   if (fade_ < 1.0f && audio.isMusicPlaying()) {

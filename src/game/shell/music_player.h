@@ -1,7 +1,8 @@
 #pragma once
-// The menu music: one looping clip on the engine's music channel, started whenever the
-// volume is above zero and nothing plays, and faded in when it starts. Nothing ever stops
-// it; at volume 0 it goes on without being heard.
+// The menu music: one clip on the engine's music channel, played through once and started
+// again whenever the volume is above zero and nothing plays. Nothing ever stops it: at
+// volume 0 the play-through that is on ends and no other follows. A start from silence
+// fades in; a play-through that follows the last one straight away does not.
 
 #include "engine/scene/component.h"
 
@@ -34,6 +35,8 @@ class musicPlayer final : public engine::Behaviour {
   float fade_ = 0.0f;
   // The last start did not take; set again by the next volume.
   bool refused_ = false;
+  // The music was heard in the last frame, so a new play-through carries straight on.
+  bool heard_ = false;
 };
 
 }  // namespace game

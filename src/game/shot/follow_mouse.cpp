@@ -2,12 +2,16 @@
 
 #include "engine/app/engine.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
 namespace game {
 
 void FollowMouse::update() {
   engine::Engine& e = engine();
+  const bool present = e.input().pointerPresent();
+  if (auto* image = gameObject().getComponent<engine::Image>()) image->setEnabled(present);
+  if (!present) return;
   e.application().hideSystemPointerThisFrame();
 
   auto* rect = gameObject().getComponent<engine::RectTransform>();

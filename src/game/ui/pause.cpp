@@ -9,6 +9,8 @@
 namespace game {
 
 void mainScript::pauseGameFunction() {
+  // A second tap on pause would flip the pause back off under the pause menu.
+  if (bGamePaused || screenToGoAfterMenuAnim == "Pause") return;
   std::string modeLine;
   switch (gameMode) {
     case CLASSIC:
@@ -35,6 +37,10 @@ void mainScript::pauseGameFunction() {
 
 void mainScript::pauseUnpauseGame() {
   engine::Engine& e = eng();
+  // The resume that waits for the pause menu to go is for the match screen only: when
+  // another screen took its place (a question asked in the meantime), the match stays
+  // paused under it.
+  if (bGamePaused && curScreen != "InGame") return;
   bGamePaused = !bGamePaused;
   if (bGamePaused) {
     e.application().setScreenMaySleep(true);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/ui/event_system.h"
 #include "game/main_script.h"
 
 namespace game {
@@ -83,6 +84,18 @@ void mainScript::updateMenuSystem() {
   }
   whatToDoAfterMenuAnim.clear();
   screenToGoAfterMenuAnim = kNoScreen;
+  holdUiWhileScreenChanges();
+}
+
+bool mainScript::screenChangePending() const {
+  return screenToGoAfterMenuAnim != kNoScreen || !whatToDoAfterMenuAnim.empty();
+}
+
+// While the old screen animates away its buttons (and the back key, in the frame routine)
+// do nothing: a tap meant for it would act on top of the change already under way. The
+// new screen's elements answer as soon as they come in.
+void mainScript::holdUiWhileScreenChanges() {
+  if (engine::EventSystem* events = eng().eventSystem()) events->setHeld(screenChangePending());
 }
 
 void mainScript::switchScreen(std::string_view targetScreen) {
@@ -92,12 +105,14 @@ void mainScript::switchScreen(std::string_view targetScreen) {
   btnAnimTarget = 1.0f;
   prevScreen = curScreen;
   screenToGoAfterMenuAnim = targetScreen;
+  holdUiWhileScreenChanges();
 }
 
 void mainScript::switchToPrevScreen() {
   if (btnAnimValue == 1.0f) btnAnimValue = 0.0f;
   btnAnimTarget = 1.0f;
   screenToGoAfterMenuAnim = prevScreen;
+  holdUiWhileScreenChanges();
 }
 
 void mainScript::requireSchedulable(std::string_view name) const {
@@ -112,6 +127,7 @@ void mainScript::doThisAfterAnim(std::string_view action) {
   if (btnAnimValue == 1.0f) btnAnimValue = 0.0f;
   btnAnimTarget = 1.0f;
   whatToDoAfterMenuAnim = action;
+  holdUiWhileScreenChanges();
 }
 
 void mainScript::gameNameIn() { gameNameTargetPos = 0.0f; }

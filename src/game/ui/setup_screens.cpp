@@ -319,7 +319,9 @@ void mainScript::onClickSelControlContinue() {
     s.setInt("userSelControlDone", 1);
   }
   showSettingsCaptions();
-  switchScreen("Help");
+  // Before a match the help follows the choice; from a paused match the player goes
+  // straight back to the match's menu.
+  switchScreen(bGamePaused ? "Pause" : "Help");
 }
 
 void mainScript::goToIndivisualControlSelection() {
