@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include "app/app_identity.h"
 #include "app/command_line.h"
 #include "content/game_content.h"
 #include "engine/app/engine.h"
@@ -31,9 +32,9 @@ std::uint64_t seedFromClock() {
 
 bool writeText(const std::string& path, const std::string& text) {
   if (path == "-") {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    return true;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+                         std::fputc('\n', stdout) != EOF;
+    return std::fflush(stdout) == 0 && written;
   }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text << '\n';
@@ -44,7 +45,7 @@ bool writeText(const std::string& path, const std::string& text) {
 
 int run(int argc, const char* const* argv) {
   ParseOutcome outcome = parseCommandLine(argc, argv);
-  if (outcome.kind == ParseOutcome::Kind::Help) {
+  if (outcome.kind == ParseOutcome::Kind::Help || outcome.kind == ParseOutcome::Kind::Version) {
     std::fputs(outcome.message.c_str(), stdout);
     return 0;
   }
@@ -60,6 +61,7 @@ int run(int argc, const char* const* argv) {
   std::unique_ptr<engine::Renderer> renderer;
   if (wantsPicture) {
     engine::WindowSettings ws;
+    ws.title = std::string(kWindowTitle);
     ws.width = options.windowWidth;
     ws.height = options.windowHeight;
     ws.fullscreen = options.fullscreen;
@@ -77,7 +79,10 @@ int run(int argc, const char* const* argv) {
           "\"); use --headless to run without one");
       return 1;
     }
-    engine::RendererCreation made = engine::Renderer::create({});
+    engine::RendererSettings rs;
+    rs.fontPath = std::string(kFontRegular);
+    rs.boldFontPath = std::string(kFontBold);
+    engine::RendererCreation made = engine::Renderer::create(rs);
     if (!made.renderer) {
       say("cannot start the renderer: " + made.error);
       return 1;
@@ -89,7 +94,10 @@ int run(int argc, const char* const* argv) {
   engine::EngineSettings settings;
   settings.headless = !windowed;
   settings.seed = options.seedFromClock ? seedFromClock() : options.seed;
-  settings.dataDir = options.dataDir.empty() ? engine::defaultDataDir() : options.dataDir;
+  settings.identity = {std::string(kApplicationId), std::string(kStoreAddress)};
+  // The store stays in memory until the script has been checked against the scene.
+  engine::DataDirLocation dataDir{options.dataDir, !options.dataDirNotDefault};
+  if (dataDir.path.empty()) dataDir = engine::defaultDataDir(kDataDirName);
   settings.screenWidth = window ? window->drawableWidth() : options.windowWidth;
   settings.screenHeight = window ? window->drawableHeight() : options.windowHeight;
   if (options.seedFromClock && !settings.headless) {
@@ -112,6 +120,8 @@ int run(int argc, const char* const* argv) {
     say("cannot write events to " + options.eventsPath);
     return 1;
   }
+  if (!dataDir.usual) say("saved data lives in " + dataDir.path.string());
+  eng.openStore(dataDir.path);
   for (const std::string& notice : eng.notices()) say(notice);
 
   const engine::InputScriptPlayer player(options.inputScript);
@@ -174,6 +184,10 @@ int run(int argc, const char* const* argv) {
   }
 
   int exitCode = 0;
+  if (!eng.eventLog().flush()) {
+    say("cannot write events to " + options.eventsPath + ": some were lost");
+    exitCode = 1;
+  }
   if (!options.screenshotPath.empty() && renderer) {
     if (auto status = renderer->saveScreenshot(options.screenshotPath.string()); !status) {
       say("cannot write the screenshot: " + status.message());

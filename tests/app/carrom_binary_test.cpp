@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // A private copy of the decoder, so this file does not depend on another test defining it.
 #define STB_IMAGE_STATIC
@@ -122,11 +123,68 @@ TEST_F(CarromBinary, DumpsTheStateAtExit) {
 TEST_F(CarromBinary, TheSameSeedGivesTheSameState) {
   // Each run starts from its own empty save: a second start on the same save is a
   // different state (the game counts its starts).
-  const std::string args = " --headless --seed 3 --frames 20 --dump-state -";
-  const ProgramRun a = runCarrom("--data-dir " + path("data-a") + args);
-  const ProgramRun b = runCarrom("--data-dir " + path("data-b") + args);
+  const std::string args = " --headless --seed 3 --frames 20 --dump-state ";
+  const ProgramRun a = runCarrom("--data-dir " + path("data-a") + args + path("a.json"));
+  const ProgramRun b = runCarrom("--data-dir " + path("data-b") + args + path("b.json"));
   ASSERT_EQ(a.exitCode, 0) << a.output;
-  EXPECT_EQ(a.output, b.output);
+  ASSERT_EQ(b.exitCode, 0) << b.output;
+  const auto contents = [this](const std::string& name) {
+    std::ifstream in(path(name));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  EXPECT_FALSE(contents("a.json").empty());
+  EXPECT_EQ(contents("a.json"), contents("b.json"));
+}
+
+TEST_F(CarromBinary, AnOutputThatCannotBeWrittenIsAnError) {
+  // Every write to /dev/full fails; the run must not end as if the log were whole. The
+  // click makes a screen event to write.
+  const std::string script = write("script.txt", "100 click Canvas/MainMenu/SettingsBtn\n");
+  const ProgramRun run =
+      runCarrom(headless("--frames 160 --events /dev/full --input " + script));
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("cannot write events to /dev/full"), std::string::npos) << run.output;
+}
+
+TEST_F(CarromBinary, AScriptRefusedByTheSceneLeavesTheSaveUntouched) {
+  // A damaged save would be moved aside by opening it; a refused run must not get that far.
+  fs::create_directories(path("data"));
+  write("data/prefs.sqlite3", "damaged");
+  const std::string script = write("script.txt", "0 click Canvas/Nowhere\n");
+  const ProgramRun run = runCarrom(headless("--frames 5 --input " + script));
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(path("data"))) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"prefs.sqlite3"});
+  // And with no save at all, none is made.
+  const ProgramRun fresh = runCarrom("--headless --seed 3 --frames 5 --data-dir " +
+                                     path("fresh") + " --input " + script);
+  EXPECT_EQ(fresh.exitCode, 2) << fresh.output;
+  EXPECT_FALSE(fs::exists(path("fresh")));
+}
+
+TEST_F(CarromBinary, ARelativeDataDirectoryIsMadeAbsoluteAndNamed) {
+  const std::string command = "cd " + dir_.string() + " && " + CARROM_BINARY +
+                              " --headless --seed 3 --frames 3 --data-dir rel/data 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  std::array<char, 4096> buffer{};
+  size_t n = 0;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
+  ASSERT_EQ(pclose(pipe), 0) << output;
+  EXPECT_NE(output.find("saved data lives in " + path("rel/data")), std::string::npos) << output;
+  EXPECT_TRUE(fs::exists(path("rel/data/prefs.sqlite3")));
+}
+
+TEST_F(CarromBinary, VersionIsPrinted) {
+  const ProgramRun run = runCarrom("--version");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, std::string("carrom ") + CARROM_VERSION + "\n");
 }
 
 TEST_F(CarromBinary, RendersTheMainMenuOverTheBoardOffscreen) {

@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 
-Store openStore(const std::filesystem::path& dataDir) {
+Store storeIn(const std::filesystem::path& dataDir) {
   return dataDir.empty() ? Store::inMemory() : Store::open(dataDir);
 }
 
@@ -49,14 +49,15 @@ UiAction uiActionOf(const ScriptEvent& event) {
 
 Engine::Engine(const EngineSettings& settings)
     : settings_(settings),
-      application_(settings.headless),
+      application_(settings.headless, settings.identity),
       random_(settings.seed),
-      store_(openStore(settings.dataDir)),
+      store_(storeIn(settings.dataDir)),
       audioBackend_(chooseAudio(settings.headless, audioNotice_).backend),
       screenWidth_(settings.screenWidth),
       screenHeight_(settings.screenHeight) {
   for (std::string& notice : store_.takeNotices()) notices_.push_back(std::move(notice));
   if (audioNotice_) notices_.push_back(*audioNotice_);
+  application_.setEventLog(&eventLog_);
   audio_.observe(scene_);
   // Pending calls, routines and tweens of a match fit in what is reserved here, so the
   // frame never grows these lists.
@@ -65,6 +66,11 @@ Engine::Engine(const EngineSettings& settings)
 }
 
 Engine::~Engine() { audio_.forget(scene_); }
+
+void Engine::openStore(const std::filesystem::path& dataDir) {
+  store_ = Store::open(dataDir);
+  for (std::string& notice : store_.takeNotices()) notices_.push_back(std::move(notice));
+}
 
 void Engine::setCanvas(Canvas& canvas) {
   canvas_ = &canvas;

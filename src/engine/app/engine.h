@@ -40,8 +40,10 @@ struct EngineSettings {
   // No window and no audio device; the app feeds a fixed frame delta.
   bool headless = true;
   std::uint64_t seed = 1;
-  // Where prefs.sqlite3 lives; empty: an in-memory store that saves nothing.
+  // Where prefs.sqlite3 lives; empty: an in-memory store that saves nothing (openStore can
+  // put a file store in its place before the first frame).
   std::filesystem::path dataDir;
+  ApplicationIdentity identity;
   // The window (or offscreen surface) size in pixels, as the game and the UI see it.
   int screenWidth = 1280;
   int screenHeight = 720;
@@ -98,6 +100,11 @@ class Engine {
   [[nodiscard]] int screenWidth() const { return screenWidth_; }
   [[nodiscard]] int screenHeight() const { return screenHeight_; }
   void setScreenSize(int width, int height);
+
+  // Opens the store in dataDir in place of the in-memory one, so that a run refused before
+  // its first frame (a script naming objects the scene lacks) never touched a file. Call
+  // before the first frame, once; its notices join notices().
+  void openStore(const std::filesystem::path& dataDir);
 
   // Messages for the player about the outside world (no sound device, saving off, a
   // damaged save moved aside), each given once. The app prints them; the game may show them.
