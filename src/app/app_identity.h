@@ -20,6 +20,8 @@ inline constexpr std::string_view kApplicationId = "com.carromboard.game";
 inline constexpr std::string_view kWindowTitle = "Carrom";
 // The folder under the user's data directory; saved data already lives there.
 inline constexpr std::string_view kDataDirName = "carrom";
+// A stored setting: 0 turns every ad request into nothing, as --no-ads does.
+inline constexpr const char* kAdsSettingKey = "showAds";
 inline constexpr std::string_view kStoreAddress = CARROM_STORE_ADDRESS;
 inline constexpr std::string_view kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline constexpr std::string_view kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -179,6 +180,61 @@ TEST_F(CarromBinary, ARelativeDataDirectoryIsMadeAbsoluteAndNamed) {
   ASSERT_EQ(pclose(pipe), 0) << output;
   EXPECT_NE(output.find("saved data lives in " + path("rel/data")), std::string::npos) << output;
   EXPECT_TRUE(fs::exists(path("rel/data/prefs.sqlite3")));
+}
+
+// Every line of an events file, read back.
+std::vector<std::string> linesOf(const std::string& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& wanted) {
+  return std::find(lines.begin(), lines.end(), wanted) != lines.end();
+}
+
+TEST_F(CarromBinary, TheSplashLeadsToTheGameAfterItsAnimation) {
+  // A script is checked against the game scene even behind the splash.
+  const std::string script = write("script.txt", "420 click Canvas/MainMenu/SettingsBtn\n");
+  const ProgramRun run = runCarrom(headless("--splash --frames 480 --input " + script +
+                                            " --events " + path("events.jsonl") +
+                                            " --dump-state " + path("state.json")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::vector<std::string> lines = linesOf(path("events.jsonl"));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "{\"type\":\"scene\",\"frame\":0,\"name\":\"SplashScene\"}");
+  // 6 s of animation at 60 frames a second.
+  EXPECT_EQ(lines[1], "{\"type\":\"scene\",\"frame\":365,\"name\":\"GameScene\"}");
+  EXPECT_TRUE(hasLine(lines, "{\"type\":\"ad\",\"frame\":365,\"kind\":\"banner\",\"action\":\"show\"}"));
+  std::ifstream in(path("state.json"));
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("\"scene\":\"GameScene\",\"shell\":{\"fill\":1,\"fadeAlpha\":0,"
+                            "\"loadingText\":\"\",\"adCanShow\":true}"),
+            std::string::npos)
+      << text.str();
+  // A script with a path the game scene lacks is still refused before the first frame.
+  const std::string bad = write("bad.txt", "400 click Canvas/Nowhere\n");
+  EXPECT_EQ(runCarrom(headless("--splash --frames 5 --input " + bad)).exitCode, 2);
+}
+
+TEST_F(CarromBinary, AScriptedShowIntIsPacedAndNoAdsSilencesIt) {
+  // Script frame F runs in the log's frame F + 1 (the log counts frames from 1).
+  const std::string script = write("script.txt", "5 call ShowInt\n6 call ShowInt\n");
+  const ProgramRun run =
+      runCarrom(headless("--frames 10 --input " + script + " --events " + path("ads.jsonl")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::vector<std::string> lines = linesOf(path("ads.jsonl"));
+  EXPECT_EQ(lines[0], "{\"type\":\"scene\",\"frame\":0,\"name\":\"GameScene\"}");
+  EXPECT_TRUE(hasLine(lines, "{\"type\":\"ad\",\"frame\":6,\"kind\":\"interstitial\",\"action\":\"show\"}"));
+  EXPECT_TRUE(hasLine(lines, "{\"type\":\"ad\",\"frame\":7,\"kind\":\"interstitial\",\"action\":\"dropped\"}"));
+  const ProgramRun quiet = runCarrom(headless("--no-ads --frames 10 --input " + script +
+                                              " --events " + path("none.jsonl")));
+  ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
+  for (const std::string& line : linesOf(path("none.jsonl"))) {
+    EXPECT_EQ(line.find("\"type\":\"ad\""), std::string::npos) << line;
+  }
 }
 
 TEST_F(CarromBinary, VersionIsPrinted) {

@@ -59,7 +59,14 @@ class Application {
   // The engine clears the request when a frame begins; the app reads it after the frame.
   void hideSystemPointerThisFrame() { systemPointerHidden_ = true; }
   [[nodiscard]] bool systemPointerHidden() const { return systemPointerHidden_; }
-  void beginFrame() { systemPointerHidden_ = false; }
+  void beginFrame() {
+    systemPointerHidden_ = false;
+    focusLostThisFrame_ = false;
+  }
+
+  // The window stopped being the one the player types into (the app reports it).
+  void reportFocusLost() { focusLostThisFrame_ = true; }
+  [[nodiscard]] bool focusLostThisFrame() const { return focusLostThisFrame_; }
 
   // Whether the screen may go dark while the game runs (false: never sleep).
   void setScreenMaySleep(bool maySleep) { screenMaySleep_ = maySleep; }
@@ -75,6 +82,7 @@ class Application {
   bool verticalSync_ = true;
   bool screenMaySleep_ = true;
   bool systemPointerHidden_ = false;
+  bool focusLostThisFrame_ = false;
 };
 
 }  // namespace engine
