@@ -237,6 +237,27 @@ TEST_F(CarromBinary, AScriptedShowIntIsPacedAndNoAdsSilencesIt) {
   }
 }
 
+TEST_F(CarromBinary, ResettingAllDataPlaysTheGameAfreshBehindTheLoadingScreen) {
+  const std::string script = write("script.txt", "60 call askResetGame\n100 call messageBoxOnYes\n");
+  const ProgramRun run = runCarrom(headless("--frames 400 --input " + script + " --events " +
+                                            path("events.jsonl") + " --dump-state " +
+                                            path("state.json")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::vector<std::string> scenes;
+  for (const std::string& line : linesOf(path("events.jsonl"))) {
+    if (line.find("\"type\":\"scene\"") != std::string::npos) scenes.push_back(line);
+  }
+  ASSERT_EQ(scenes.size(), 3u);
+  EXPECT_NE(scenes[1].find("\"name\":\"LoadingScene\""), std::string::npos) << scenes[1];
+  EXPECT_NE(scenes[2].find("\"name\":\"GameScene\""), std::string::npos) << scenes[2];
+  std::ifstream in(path("state.json"));
+  std::stringstream text;
+  text << in.rdbuf();
+  // A first start again: the count of starts begins anew.
+  EXPECT_NE(text.str().find("\"startupCounter\":1,"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("\"curScreen\":\"MainMenu\""), std::string::npos);
+}
+
 TEST_F(CarromBinary, VersionIsPrinted) {
   const ProgramRun run = runCarrom("--version");
   EXPECT_EQ(run.exitCode, 0);

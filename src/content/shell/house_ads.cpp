@@ -46,7 +46,7 @@ void buildCard(engine::Engine& engine, engine::GameObject& root) {
   ui::makeDivider(body, "HeaderLine", 96.0f);
   float y = 120.0f;
   for (const Mode& mode : kModes) {
-    ui::makeLabel(body, std::string("Mode") + mode.name, ui::fromTop({300.0f, 40.0f}, y, -230.0f),
+    ui::makeLabel(body, std::string("Mode") + mode.name, ui::fromTop({300.0f, 60.0f}, y, -230.0f),
                   mode.name, ui::kTextButton, true, ui::palette::amber, engine::TextAlign::Left);
     ui::makeLabel(body, std::string("Pitch") + mode.name, ui::fromTop({440.0f, 60.0f}, y, 150.0f),
                   mode.pitch, ui::kTextBody, false, ui::palette::muted, engine::TextAlign::Left);
