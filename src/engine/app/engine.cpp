@@ -88,13 +88,13 @@ void Engine::addScene(std::string name, SceneRecipe recipe) {
 
 bool Engine::hasScene(std::string_view name) const { return sceneList_.contains(name); }
 
-Engine::PendingLoad Engine::startLoad(std::string_view name) {
+Engine::PendingLoad Engine::startLoad(std::string_view name, bool intoActive) {
   PendingLoad load;
   load.load = std::make_shared<SceneLoad>();
   load.load->sceneName_ = std::string(name);
   load.steps = sceneList_.find(name)->second();
   load.load->stepCount_ = load.steps.size();
-  load.context = std::make_unique<SceneContext>(*this, std::string(name));
+  if (!intoActive) load.context = std::make_unique<SceneContext>(*this, std::string(name));
   return load;
 }
 
@@ -116,7 +116,25 @@ bool Engine::runStep(PendingLoad& load) {
 
 std::string Engine::loadScene(std::string_view name) {
   if (!hasScene(name)) return "there is no scene \"" + std::string(name) + "\"";
-  PendingLoad load = startLoad(name);
+  // The empty scene an engine starts with is built into where it stands: a second physics
+  // world and its pools would cost start-up time and memory for nothing.
+  const bool pristine = active_->name.empty() && active_->scene.objects().empty() &&
+                        clock_.frameCount() == 0 && building_ == nullptr;
+  PendingLoad load = startLoad(name, pristine);
+  if (pristine) {
+    SceneContext* target = active_.get();
+    building_ = target;
+    for (const SceneStep& step : load.steps) {
+      if (std::string problem = step(*this); !problem.empty()) {
+        building_ = nullptr;
+        return "cannot load " + std::string(name) + ": " + problem;
+      }
+    }
+    building_ = nullptr;
+    target->name = std::string(name);
+    activate(std::move(active_));
+    return {};
+  }
   while (runStep(load)) {
   }
   if (load.load->failed()) return load.load->error();
@@ -129,7 +147,7 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view name) {
   if (pending_ && pending_->load->sceneName() == name) return pending_->load;
   if (!hasScene(name)) return nullptr;
   pending_.reset();
-  pending_ = startLoad(name);
+  pending_ = startLoad(name, false);
   return pending_->load;
 }
 

@@ -108,7 +108,8 @@ class Engine {
   [[nodiscard]] bool hasScene(std::string_view name) const;
   // Builds the named scene now, all steps at once, and makes it the active scene before
   // the next frame. Call between frames. Returns what went wrong (the active scene then
-  // stays), or an empty string.
+  // stays; the empty scene an engine starts with is built into directly, so a failure
+  // leaves there what the steps made before it), or an empty string.
   [[nodiscard]] std::string loadScene(std::string_view name);
   // Starts loading the named scene in the background: one build step at the end of each
   // frame, activation held back until the load allows it. A load of the same scene already
@@ -189,7 +190,8 @@ class Engine {
   [[nodiscard]] SceneContext& context() const {
     return building_ != nullptr ? *building_ : *active_;
   }
-  [[nodiscard]] PendingLoad startLoad(std::string_view name);
+  // The steps of a new load; with intoActive no scene of its own is made for it.
+  [[nodiscard]] PendingLoad startLoad(std::string_view name, bool intoActive);
   // Runs the next step of load; false when there was none or it failed.
   bool runStep(PendingLoad& load);
   void activate(std::unique_ptr<SceneContext> next);
