@@ -8,6 +8,7 @@ packages=(
   libegl-mesa0 libgl1-mesa-dri libegl1 libgles2
   libbullet-dev libsqlite3-dev libglm-dev libcli11-dev libstb-dev
   fonts-dejavu-core
+  desktop-file-utils appstream dpkg-dev file
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -40,15 +40,25 @@ struct Options {
   std::string eventsPath;
   // --screenshot FILE.png; empty when absent.
   std::filesystem::path screenshotPath;
+  // --splash: a headless run starts on the splash scene (frame 0 is its first frame);
+  // --skip-splash: a windowed run starts straight in the game scene.
+  bool splash = false;
+  bool skipSplash = false;
+  // --no-ads: every ad request does nothing.
+  bool noAds = false;
+  // The data directory was given (made absolute) or the default could not be found from
+  // the environment: the app then says where the data lives.
+  bool dataDirNotDefault = false;
 };
 
-// What the command line asks for: run with the options, print the help text and exit
-// with 0, or print the error (which names the bad option and its value) and exit with 2.
+// What the command line asks for: run with the options, print the help text (or the
+// version) and exit with 0, or print the error (which names the bad option and its value)
+// and exit with 2.
 struct ParseOutcome {
-  enum class Kind { Run, Help, Error };
+  enum class Kind { Run, Help, Version, Error };
   Kind kind = Kind::Error;
   Options options;      // meaningful for Run
-  std::string message;  // the help text for Help, the error for Error
+  std::string message;  // the help or version text, or the error
 
   [[nodiscard]] int exitCode() const { return kind == Kind::Error ? 2 : 0; }
 };

@@ -1,7 +1,11 @@
 #include "app/run.h"
 
+#include "app/app_identity.h"
 #include "app/command_line.h"
 #include "content/game_content.h"
+#include "content/shell/house_ads.h"
+#include "content/shell/shell_scenes.h"
+#include "game/shell/ad_manager.h"
 #include "engine/app/engine.h"
 #include "engine/input/input_script_player.h"
 #include "engine/input/sdl_input_source.h"
@@ -25,20 +29,31 @@ void say(const std::string& message) { std::fprintf(stderr, "carrom: %s\n", mess
 
 bool writeText(const std::string& path, const std::string& text) {
   if (path == "-") {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    return true;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+                         std::fputc('\n', stdout) != EOF;
+    return std::fflush(stdout) == 0 && written;
   }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text << '\n';
   return bool(out);
 }
 
+// The frame rate the application asks for is a cap: the loop sleeps only what is left of
+// the frame's share of a second, so a slow frame is never made slower.
+void capFrameRate(int framesPerSecond, Uint64 frameStart, double tickSeconds) {
+  if (framesPerSecond <= 0) return;
+  const double target = 1.0 / double(framesPerSecond);
+  const double spent = double(SDL_GetPerformanceCounter() - frameStart) * tickSeconds;
+  const double left = target - spent;
+  // SDL_Delay counts whole milliseconds; rounding down never oversleeps the target.
+  if (left >= 0.001) SDL_Delay(Uint32(left * 1000.0));
+}
+
 }  // namespace
 
 int run(int argc, const char* const* argv) {
   ParseOutcome outcome = parseCommandLine(argc, argv);
-  if (outcome.kind == ParseOutcome::Kind::Help) {
+  if (outcome.kind == ParseOutcome::Kind::Help || outcome.kind == ParseOutcome::Kind::Version) {
     std::fputs(outcome.message.c_str(), stdout);
     return 0;
   }
@@ -54,6 +69,7 @@ int run(int argc, const char* const* argv) {
   std::unique_ptr<engine::Renderer> renderer;
   if (wantsPicture) {
     engine::WindowSettings ws;
+    ws.title = std::string(kWindowTitle);
     ws.width = options.windowWidth;
     ws.height = options.windowHeight;
     ws.fullscreen = options.fullscreen;
@@ -71,7 +87,10 @@ int run(int argc, const char* const* argv) {
           "\"); use --headless to run without one");
       return 1;
     }
-    engine::RendererCreation made = engine::Renderer::create({});
+    engine::RendererSettings rs;
+    rs.fontPath = std::string(kFontRegular);
+    rs.boldFontPath = std::string(kFontBold);
+    engine::RendererCreation made = engine::Renderer::create(rs);
     if (!made.renderer) {
       say("cannot start the renderer: " + made.error);
       return 1;
@@ -85,30 +104,64 @@ int run(int argc, const char* const* argv) {
   // Without --seed the command line drew the seed from the clock; it is printed, window
   // or not, so that the run can be replayed with --seed.
   settings.seed = options.seed;
-  settings.dataDir = options.dataDir.empty() ? engine::defaultDataDir() : options.dataDir;
+  settings.identity = {std::string(kApplicationId), std::string(kStoreAddress)};
+  // The store stays in memory until the script has been checked against the scene.
+  engine::DataDirLocation dataDir{options.dataDir, !options.dataDirNotDefault};
+  if (dataDir.path.empty()) dataDir = engine::defaultDataDir(kDataDirName);
   settings.screenWidth = window ? window->drawableWidth() : options.windowWidth;
   settings.screenHeight = window ? window->drawableHeight() : options.windowHeight;
   if (options.seedFromClock) {
     std::fprintf(stderr, "carrom: seed %llu\n", static_cast<unsigned long long>(settings.seed));
   }
 
-  // The content owns meshes, textures and clips the scene points at, so it outlives it.
-  content::GameContent gameContent;
   engine::Engine eng(settings);
-  gameContent.build(eng);
-
-  // A script is checked against the real scene and operation table before any frame runs.
-  if (auto error = options.inputScript.validate(
-          [&](std::string_view path) { return eng.scene().find(path) != nullptr; },
-          eng.commands())) {
-    say(options.inputFile.string() + ": " + error->message);
-    return 2;
-  }
-  if (!options.eventsPath.empty() && !eng.eventLog().open(options.eventsPath)) {
-    say("cannot write events to " + options.eventsPath);
+  content::addShellScenes(eng);
+  // A window opens on the splash; a headless run starts in the game, frame 0 being the
+  // game's first frame, unless it asks for the splash.
+  const bool splash = options.splash || (windowed && !options.skipSplash);
+  if (std::string problem = eng.loadScene(splash ? content::kSplashScene : content::kGameScene);
+      !problem.empty()) {
+    say(problem);
     return 1;
   }
+  // A script is checked against the real scene and operation table before any frame runs.
+  // Its paths are the game scene's: behind a splash that scene is built first (the splash
+  // still plays its whole animation before it shows).
+  if (!options.inputScript.empty()) {
+    const engine::Scene* checked = &eng.scene();
+    const engine::CommandRegistry* operations = &eng.commands();
+    if (splash) {
+      eng.loadSceneAsync(content::kGameScene);
+      if (std::string problem = eng.finishLoading(); !problem.empty()) {
+        say(problem);
+        return 1;
+      }
+      checked = eng.loadingScene();
+      operations = eng.loadingCommands();
+    }
+    if (auto error = options.inputScript.validate(
+            [&](std::string_view path) { return checked->find(path) != nullptr; }, *operations)) {
+      say(options.inputFile.string() + ": " + error->message);
+      return 2;
+    }
+  }
+  if (!options.eventsPath.empty()) {
+    if (!eng.eventLog().open(options.eventsPath)) {
+      say("cannot write events to " + options.eventsPath);
+      return 1;
+    }
+    eng.eventLog().begin("scene").field("name", eng.activeSceneName());
+    eng.eventLog().commit();
+  }
+  if (!dataDir.usual) say("saved data lives in " + dataDir.path.string());
+  eng.openStore(dataDir.path);
   for (const std::string& notice : eng.notices()) say(notice);
+
+  // One ad manager for the whole run, whichever scene shows. A headless run draws no ads
+  // and pauses nothing for them, but paces and logs every request.
+  content::HouseAdProvider houseAds(eng, windowed);
+  game::AdManager adManager(eng, houseAds, settings.seed);
+  adManager.enabled = !options.noAds && eng.store().getInt(kAdsSettingKey, 1) != 0;
 
   const engine::InputScriptPlayer player(options.inputScript);
   std::unique_ptr<engine::SdlInputSource> sdlInput;
@@ -132,6 +185,8 @@ int run(int argc, const char* const* argv) {
   };
 
   bool systemPointerHidden = false;
+  bool verticalSync = true;
+  bool screenMaySleep = true;
   Uint64 lastTicks = SDL_GetPerformanceCounter();
   const double tickSeconds = 1.0 / double(SDL_GetPerformanceFrequency());
   for (int frame = 0; !options.frames || frame < *options.frames; ++frame) {
@@ -149,6 +204,8 @@ int run(int argc, const char* const* argv) {
         sdlInput->setWindowSize(window->drawableWidth(), window->drawableHeight());
       }
       if (sdlInput->quitRequested()) eng.application().quit();
+      if (sdlInput->fullscreenToggled()) window->setFullscreen(!window->isFullscreen());
+      if (sdlInput->focusLost()) eng.application().reportFocusLost();
       sdlInput->clearFrameFlags();
     }
     actions.clear();
@@ -158,18 +215,36 @@ int run(int argc, const char* const* argv) {
     }
     const std::string problem = eng.runFrame(actions);
     if (!problem.empty()) say("frame " + std::to_string(frame) + ": " + problem);
-    if (windowed && eng.application().systemPointerHidden() != systemPointerHidden) {
-      systemPointerHidden = eng.application().systemPointerHidden();
+    const engine::Application& app = eng.application();
+    if (windowed && app.systemPointerHidden() != systemPointerHidden) {
+      systemPointerHidden = app.systemPointerHidden();
       SDL_ShowCursor(systemPointerHidden ? SDL_DISABLE : SDL_ENABLE);
     }
+    if (windowed && app.verticalSync() != verticalSync) {
+      verticalSync = app.verticalSync();
+      window->setVerticalSync(verticalSync);
+    }
+    // A match keeps the screen awake; menus and pauses let it sleep.
+    if (windowed && app.screenMaySleep() != screenMaySleep) {
+      screenMaySleep = app.screenMaySleep();
+      if (screenMaySleep) {
+        SDL_EnableScreenSaver();
+      } else {
+        SDL_DisableScreenSaver();
+      }
+    }
 
-    const bool lastFrame = (options.frames && frame + 1 == *options.frames) ||
-                           eng.application().quitRequested();
+    const bool lastFrame = (options.frames && frame + 1 == *options.frames) || app.quitRequested();
     if (renderer && (windowed || lastFrame)) renderFrame();
-    if (eng.application().quitRequested()) break;
+    if (app.quitRequested()) break;
+    if (windowed) capFrameRate(app.targetFrameRate(), lastTicks, tickSeconds);
   }
 
   int exitCode = 0;
+  if (!eng.eventLog().flush()) {
+    say("cannot write events to " + options.eventsPath + ": some were lost");
+    exitCode = 1;
+  }
   if (!options.screenshotPath.empty() && renderer) {
     if (auto status = renderer->saveScreenshot(options.screenshotPath.string()); !status) {
       say("cannot write the screenshot: " + status.message());
@@ -178,7 +253,7 @@ int run(int argc, const char* const* argv) {
   }
   if (!options.dumpStatePath.empty()) {
     engine::JsonWriter writer;
-    gameContent.writeState(eng, writer);
+    content::writeGameState(eng, writer);
     if (!writeText(options.dumpStatePath, writer.str())) {
       say("cannot write the state to " + options.dumpStatePath);
       exitCode = 1;

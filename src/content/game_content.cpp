@@ -3,6 +3,12 @@
 #include <string>
 
 #include "content/scene/game_scene.h"
+#include "content/shell/house_ads.h"
+#include "game/shell/ad_manager.h"
+#include "game/shell/banner_by_screen.h"
+#include "game/shell/loading1.h"
+#include "game/shell/splash_manager.h"
+#include "engine/ui/canvas.h"
 #include "content/scene/scene_resources.h"
 #include "content/ui/canvas_builder.h"
 #include "content/board/board_layout.h"
@@ -37,10 +43,31 @@ GameContent::GameContent() = default;
 GameContent::~GameContent() = default;
 
 void GameContent::build(engine::Engine& engine) {
-  buildGameScene(engine, resources_);
-  const CanvasLayout canvas = buildCanvas(engine, resources_);
-  attachGame(engine, &canvas);
-  resources_.finishPainting();
+  for (const engine::SceneStep& step : gameSceneSteps(resources_, false)) (void)step(engine);
+}
+
+std::vector<engine::SceneStep> gameSceneSteps(Resources& resources, bool houseAds) {
+  Resources* r = &resources;
+  return {
+      [r](engine::Engine& engine) {
+        buildGameScene(engine, *r);
+        return std::string();
+      },
+      [r, houseAds](engine::Engine& engine) {
+        const CanvasLayout canvas = buildCanvas(engine, *r);
+        attachGame(engine, &canvas);
+        if (houseAds && canvas.canvas != nullptr) {
+          engine::GameObject& root = canvas.canvas->gameObject();
+          buildHouseAds(engine, root);
+          root.addComponent<game::bannerByScreen>();
+        }
+        return std::string();
+      },
+      [r](engine::Engine&) {
+        r->finishPainting();
+        return std::string();
+      },
+  };
 }
 
 void GameContent::writeState(engine::Engine& engine, engine::JsonWriter& out) const {
@@ -325,7 +352,33 @@ void writeGameState(engine::Engine& engine, engine::JsonWriter& out) {
         .endObject();
   }
   out.endArray();
+  writeShellState(engine, out);
   out.endObject();
+}
+
+void writeShellState(engine::Engine& engine, engine::JsonWriter& out) {
+  float fill = 1.0f;
+  float fadeAlpha = 0.0f;
+  std::string loadingText;
+  if (const game::SplashManager* splash = game::SplashManager::instance) {
+    fill = splash->fill();
+    fadeAlpha = splash->fadeAlpha();
+    loadingText = splash->loadingText();
+  } else if (const game::Loading1* loading = game::Loading1::instance) {
+    fill = loading->fill();
+    loadingText = loading->loadingText();
+  } else if (const game::mainScript* g = game::mainScript::instance; g != nullptr && g->Fade) {
+    if (const auto* image = g->Fade->getComponent<engine::Image>()) fadeAlpha = image->color.a;
+  }
+  const game::AdManager* ads = game::AdManager::instance;
+  out.field("scene", engine.activeSceneName());
+  out.key("shell")
+      .beginObject()
+      .field("fill", fill)
+      .field("fadeAlpha", fadeAlpha)
+      .field("loadingText", loadingText)
+      .field("adCanShow", ads != nullptr && ads->enabled && ads->CanShow())
+      .endObject();
 }
 
 }  // namespace content

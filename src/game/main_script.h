@@ -801,6 +801,13 @@ class mainScript final : public engine::Behaviour {
   void callbackResetStats();
   void callbackResetGame();
 
+  // ================================================================================
+  // App shell (shell/)
+  // Asks the ad manager for a full-screen ad; nothing when there is none.
+  void ShowInt();
+  // The scene that plays the game afresh after all data has been reset.
+  static constexpr const char* kReloadScene = "LoadingScene";
+
   // The game's engine: the one the striker's scene belongs to.
   [[nodiscard]] engine::Engine& eng() const { return engine(); }
   [[nodiscard]] engine::Store& store() const { return engine().store(); }

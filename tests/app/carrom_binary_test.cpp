@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // A private copy of the decoder, so this file does not depend on another test defining it.
 #define STB_IMAGE_STATIC
@@ -149,11 +151,144 @@ TEST_F(CarromBinary, AScriptMayClickEveryChallengeLevelButton) {
 TEST_F(CarromBinary, TheSameSeedGivesTheSameState) {
   // Each run starts from its own empty save: a second start on the same save is a
   // different state (the game counts its starts).
-  const std::string args = " --headless --seed 3 --frames 20 --dump-state -";
-  const ProgramRun a = runCarrom("--data-dir " + path("data-a") + args);
-  const ProgramRun b = runCarrom("--data-dir " + path("data-b") + args);
+  const std::string args = " --headless --seed 3 --frames 20 --dump-state ";
+  const ProgramRun a = runCarrom("--data-dir " + path("data-a") + args + path("a.json"));
+  const ProgramRun b = runCarrom("--data-dir " + path("data-b") + args + path("b.json"));
   ASSERT_EQ(a.exitCode, 0) << a.output;
-  EXPECT_EQ(a.output, b.output);
+  ASSERT_EQ(b.exitCode, 0) << b.output;
+  const auto contents = [this](const std::string& name) {
+    std::ifstream in(path(name));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  EXPECT_FALSE(contents("a.json").empty());
+  EXPECT_EQ(contents("a.json"), contents("b.json"));
+}
+
+TEST_F(CarromBinary, AnOutputThatCannotBeWrittenIsAnError) {
+  // Every write to /dev/full fails; the run must not end as if the log were whole. The
+  // click makes a screen event to write.
+  const std::string script = write("script.txt", "100 click Canvas/MainMenu/SettingsBtn\n");
+  const ProgramRun run =
+      runCarrom(headless("--frames 160 --events /dev/full --input " + script));
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("cannot write events to /dev/full"), std::string::npos) << run.output;
+}
+
+TEST_F(CarromBinary, AScriptRefusedByTheSceneLeavesTheSaveUntouched) {
+  // A damaged save would be moved aside by opening it; a refused run must not get that far.
+  fs::create_directories(path("data"));
+  write("data/prefs.sqlite3", "damaged");
+  const std::string script = write("script.txt", "0 click Canvas/Nowhere\n");
+  const ProgramRun run = runCarrom(headless("--frames 5 --input " + script));
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(path("data"))) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"prefs.sqlite3"});
+  // And with no save at all, none is made.
+  const ProgramRun fresh = runCarrom("--headless --seed 3 --frames 5 --data-dir " +
+                                     path("fresh") + " --input " + script);
+  EXPECT_EQ(fresh.exitCode, 2) << fresh.output;
+  EXPECT_FALSE(fs::exists(path("fresh")));
+}
+
+TEST_F(CarromBinary, ARelativeDataDirectoryIsMadeAbsoluteAndNamed) {
+  const std::string command = "cd " + dir_.string() + " && " + CARROM_BINARY +
+                              " --headless --seed 3 --frames 3 --data-dir rel/data 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  std::array<char, 4096> buffer{};
+  size_t n = 0;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
+  ASSERT_EQ(pclose(pipe), 0) << output;
+  EXPECT_NE(output.find("saved data lives in " + path("rel/data")), std::string::npos) << output;
+  EXPECT_TRUE(fs::exists(path("rel/data/prefs.sqlite3")));
+}
+
+// Every line of an events file, read back.
+std::vector<std::string> linesOf(const std::string& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& wanted) {
+  return std::find(lines.begin(), lines.end(), wanted) != lines.end();
+}
+
+TEST_F(CarromBinary, TheSplashLeadsToTheGameAfterItsAnimation) {
+  // A script is checked against the game scene even behind the splash.
+  const std::string script = write("script.txt", "420 click Canvas/MainMenu/SettingsBtn\n");
+  const ProgramRun run = runCarrom(headless("--splash --frames 480 --input " + script +
+                                            " --events " + path("events.jsonl") +
+                                            " --dump-state " + path("state.json")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::vector<std::string> lines = linesOf(path("events.jsonl"));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "{\"type\":\"scene\",\"frame\":0,\"name\":\"SplashScene\"}");
+  // 6 s of animation at 60 frames a second.
+  EXPECT_EQ(lines[1], "{\"type\":\"scene\",\"frame\":365,\"name\":\"GameScene\"}");
+  EXPECT_TRUE(hasLine(lines, "{\"type\":\"ad\",\"frame\":365,\"kind\":\"banner\",\"action\":\"show\"}"));
+  std::ifstream in(path("state.json"));
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("\"scene\":\"GameScene\",\"shell\":{\"fill\":1,\"fadeAlpha\":0,"
+                            "\"loadingText\":\"\",\"adCanShow\":true}"),
+            std::string::npos)
+      << text.str();
+  // A script with a path the game scene lacks is still refused before the first frame.
+  const std::string bad = write("bad.txt", "400 click Canvas/Nowhere\n");
+  EXPECT_EQ(runCarrom(headless("--splash --frames 5 --input " + bad)).exitCode, 2);
+}
+
+TEST_F(CarromBinary, AScriptedShowIntIsPacedAndNoAdsSilencesIt) {
+  // Script frame F runs in the log's frame F + 1 (the log counts frames from 1).
+  const std::string script = write("script.txt", "5 call ShowInt\n6 call ShowInt\n");
+  const ProgramRun run =
+      runCarrom(headless("--frames 10 --input " + script + " --events " + path("ads.jsonl")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::vector<std::string> lines = linesOf(path("ads.jsonl"));
+  EXPECT_EQ(lines[0], "{\"type\":\"scene\",\"frame\":0,\"name\":\"GameScene\"}");
+  EXPECT_TRUE(hasLine(lines, "{\"type\":\"ad\",\"frame\":6,\"kind\":\"interstitial\",\"action\":\"show\"}"));
+  EXPECT_TRUE(hasLine(lines, "{\"type\":\"ad\",\"frame\":7,\"kind\":\"interstitial\",\"action\":\"dropped\"}"));
+  const ProgramRun quiet = runCarrom(headless("--no-ads --frames 10 --input " + script +
+                                              " --events " + path("none.jsonl")));
+  ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
+  for (const std::string& line : linesOf(path("none.jsonl"))) {
+    EXPECT_EQ(line.find("\"type\":\"ad\""), std::string::npos) << line;
+  }
+}
+
+TEST_F(CarromBinary, ResettingAllDataPlaysTheGameAfreshBehindTheLoadingScreen) {
+  const std::string script = write("script.txt", "60 call askResetGame\n100 call messageBoxOnYes\n");
+  const ProgramRun run = runCarrom(headless("--frames 400 --input " + script + " --events " +
+                                            path("events.jsonl") + " --dump-state " +
+                                            path("state.json")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::vector<std::string> scenes;
+  for (const std::string& line : linesOf(path("events.jsonl"))) {
+    if (line.find("\"type\":\"scene\"") != std::string::npos) scenes.push_back(line);
+  }
+  ASSERT_EQ(scenes.size(), 3u);
+  EXPECT_NE(scenes[1].find("\"name\":\"LoadingScene\""), std::string::npos) << scenes[1];
+  EXPECT_NE(scenes[2].find("\"name\":\"GameScene\""), std::string::npos) << scenes[2];
+  std::ifstream in(path("state.json"));
+  std::stringstream text;
+  text << in.rdbuf();
+  // A first start again: the count of starts begins anew.
+  EXPECT_NE(text.str().find("\"startupCounter\":1,"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("\"curScreen\":\"MainMenu\""), std::string::npos);
+}
+
+TEST_F(CarromBinary, VersionIsPrinted) {
+  const ProgramRun run = runCarrom("--version");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, std::string("carrom ") + CARROM_VERSION + "\n");
 }
 
 TEST_F(CarromBinary, RendersTheMainMenuOverTheBoardOffscreen) {

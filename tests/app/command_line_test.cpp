@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -40,6 +41,10 @@ void expectSameOptions(const Options& actual, const Options& expected, const std
   EXPECT_EQ(actual.dumpStatePath, expected.dumpStatePath) << what;
   EXPECT_EQ(actual.eventsPath, expected.eventsPath) << what;
   EXPECT_EQ(actual.screenshotPath, expected.screenshotPath) << what;
+  EXPECT_EQ(actual.splash, expected.splash) << what;
+  EXPECT_EQ(actual.skipSplash, expected.skipSplash) << what;
+  EXPECT_EQ(actual.noAds, expected.noAds) << what;
+  EXPECT_EQ(actual.dataDirNotDefault, expected.dataDirNotDefault) << what;
 }
 
 class CommandLine : public ::testing::Test {
@@ -52,6 +57,11 @@ class CommandLine : public ::testing::Test {
     write("good.txt", "# tap the play button\n0 click Canvas/Play\n3 call hitTheBall 0.8\n");
     write("bad.txt", "0 click Canvas/Play\n\n4 jump high\n");
     write("file.txt", "not a directory");
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    // One byte over the bound, all of it comment lines a parser would accept.
+    std::string huge;
+    while (huge.size() <= engine::InputScript::kMaxFileBytes) huge += "# a comment line\n";
+    write("huge.txt", huge);
   }
   void TearDown() override {
     std::error_code ec;
@@ -122,8 +132,20 @@ TEST_F(CommandLine, GoodValues) {
          o.seed = 18446744073709551615ull;
          o.seedFromClock = false;
        }},
+      // Made absolute, so the data does not follow the working directory.
       {{"--data-dir", "some/dir/not/made/yet"},
-       [](Options& o) { o.dataDir = "some/dir/not/made/yet"; }},
+       [](Options& o) {
+         o.dataDir = std::filesystem::current_path() / "some/dir/not/made/yet";
+         o.dataDirNotDefault = true;
+       }},
+      {{"--data-dir", "./a/../b"},
+       [](Options& o) {
+         o.dataDir = std::filesystem::current_path() / "b";
+         o.dataDirNotDefault = true;
+       }},
+      {{"--splash"}, [](Options& o) { o.splash = true; }},
+      {{"--skip-splash"}, [](Options& o) { o.skipSplash = true; }},
+      {{"--no-ads"}, [](Options& o) { o.noAds = true; }},
       {{"--dump-state", "-"}, [](Options& o) { o.dumpStatePath = "-"; }},
       {{"--events", "-"}, [](Options& o) { o.eventsPath = "-"; }},
       {{"--screenshot", "shot.png"}, [](Options& o) { o.screenshotPath = "shot.png"; }},
@@ -164,6 +186,8 @@ TEST_F(CommandLine, FilesThatExist) {
   EXPECT_EQ(o.dumpStatePath, at("out/state.json"));
   EXPECT_EQ(o.eventsPath, at("out/events.jsonl"));
   EXPECT_EQ(o.screenshotPath, dir_ / "out/last.png");
+  // Checking that the outputs can be written left nothing behind.
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "out"));
 }
 
 TEST_F(CommandLine, BadValuesNameTheOptionAndTheValue) {
@@ -213,7 +237,9 @@ TEST_F(CommandLine, BadValuesNameTheOptionAndTheValue) {
       {{"--frames"}, "--frames: 1 required N missing"},
       {{"--bogus"}, "The following argument was not expected: --bogus"},
       {{"stray"}, "The following argument was not expected: stray"},
-      {{"--seed", "1", "--seed", "2"}, "--seed: At Most 1 required but received 2"},
+      {{"--seed", "1", "--seed", "2"}, "--seed: given more than once; give it once"},
+      {{"--frames", "3", "--frames=3"}, "--frames: given more than once; give it once"},
+      {{"--splash", "--skip-splash"}, "--skip-splash: cannot be given with --splash"},
   };
   for (const Case& c : cases) {
     const ParseOutcome outcome = parse(c.args);
@@ -251,6 +277,19 @@ TEST_F(CommandLine, BadFilesNameTheFileAndTheProblem) {
       {{"--screenshot", at("file.txt/shot.png")},
        "--screenshot: the directory '" + at("file.txt") + "' of '" + at("file.txt/shot.png") +
            "' does not exist"},
+      // A folder nobody may create files in, the superuser included: found before the run.
+      {{"--dump-state", "/proc/self/state.json"},
+       "--dump-state: '/proc/self/state.json' cannot be written: No such file or directory"},
+      {{"--events", "/proc/self/events.jsonl"},
+       "--events: '/proc/self/events.jsonl' cannot be written: No such file or directory"},
+      {{"--screenshot", "/proc/self/shot.png"},
+       "--screenshot: '/proc/self/shot.png' cannot be written: No such file or directory"},
+      // Devices and pipes never end or may block: only a regular file is a script.
+      {{"--input", "/dev/zero"}, "--input: cannot read '/dev/zero': it is not a regular file"},
+      {{"--input", at("fifo")}, "--input: cannot read '" + at("fifo") + "': it is not a regular file"},
+      {{"--input", at("huge.txt")},
+       "--input: cannot read '" + at("huge.txt") + "': it is larger than 4 MB, the most a script "
+       "may hold"},
   };
   for (const Case& c : cases) {
     const ParseOutcome outcome = parse(c.args);
@@ -278,10 +317,18 @@ TEST_F(CommandLine, HelpListsEveryOptionAndExitsWithZero) {
     for (const char* option :
          {"--window WxH", "--fullscreen", "--headless", "--frames N", "--frame-dt S", "--seed N",
           "--data-dir DIR", "--input FILE", "--dump-state FILE|-", "--events FILE|-",
-          "--screenshot FILE.png", "F touch-down X Y", "F call METHOD [ARG]"}) {
+          "--screenshot FILE.png", "--splash", "--skip-splash", "--no-ads", "--version",
+          "F touch-down X Y", "F call METHOD [ARG]"}) {
       EXPECT_NE(outcome.message.find(option), std::string::npos) << flag << " lacks " << option;
     }
   }
+}
+
+TEST_F(CommandLine, VersionIsPrintedAndExitsWithZero) {
+  const ParseOutcome outcome = parse({"--version"});
+  ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Version) << outcome.message;
+  EXPECT_EQ(outcome.exitCode(), 0);
+  EXPECT_EQ(outcome.message, std::string("carrom ") + CARROM_VERSION + "\n");
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ const std::map<std::string, ArgKind> kOperations = {
     {"backButtonFunctions", ArgKind::None},
     {"messageBoxOnYes", ArgKind::None},
     {"onClickPlayAgainBtn", ArgKind::None},
+    {"ShowInt", ArgKind::None},
     {"gameNameIn", ArgKind::None},
     {"gameNameOut", ArgKind::None},
     {"playButtonClickSound", ArgKind::None},

@@ -2,6 +2,7 @@
 #include "support/scoped_env.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -680,25 +681,34 @@ TEST(StoreNoSave, InMemoryStoreSaysNothing) {
 
 using testing_support::ScopedEnv;
 
-TEST(StoreDataDir, FollowsXdgThenHomeThenWorkingDirectory) {
+TEST(StoreDataDir, FollowsXdgThenHomeThenTheAccountsHome) {
+  // With no usable HOME the data stays where the user's home is, never under the working
+  // directory, which a relative path would follow.
+  const passwd* account = getpwuid(getuid());
+  ASSERT_NE(account, nullptr);
+  const std::string accountData = std::string(account->pw_dir) + "/.local/share/carrom";
   struct Case {
     const char* xdg;
     const char* home;
-    const char* expected;
+    std::string expected;
   };
   const Case cases[] = {
       {"/xdg/data", "/home/p", "/xdg/data/carrom"},
       {nullptr, "/home/p", "/home/p/.local/share/carrom"},
       {"", "/home/p", "/home/p/.local/share/carrom"},
       {"relative/dir", "/home/p", "/home/p/.local/share/carrom"},
-      {nullptr, nullptr, "carrom-data"},
-      {nullptr, "", "carrom-data"},
+      {nullptr, nullptr, accountData},
+      {nullptr, "", accountData},
+      {nullptr, "relative/home", accountData},
   };
   for (const Case& c : cases) {
     ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
     ScopedEnv home("HOME", c.home);
-    EXPECT_EQ(engine::defaultDataDir(), fs::path(c.expected))
+    const engine::DataDirLocation location = engine::defaultDataDir("carrom");
+    EXPECT_EQ(location.path, fs::path(c.expected))
         << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)")
         << " HOME=" << (c.home ? c.home : "(unset)");
+    EXPECT_TRUE(location.path.is_absolute());
+    EXPECT_TRUE(location.usual);
   }
 }

@@ -8,6 +8,14 @@
 
 namespace content::ui {
 
+namespace {
+
+// Leaving a result screen is the natural break for a full-screen ad (after the button's
+// own action, so a match it starts is held still behind the ad).
+const Operation kAdBreak{"ShowInt", {}};
+
+}  // namespace
+
 namespace point = engine::ui::point;
 
 namespace {
@@ -60,12 +68,12 @@ void buildGameOver(BuildContext& context, GameObject& canvas) {
   engine::Button& menu = makeMenuButton(
       *frame.panel, "MenuBtn", Anchors::pinned(point::bottom, {280.0f, 62.0f}, {-150.0f, 28.0f}),
       "MAIN MENU", ButtonLook::Secondary);
-  bindWithClick(menu, context.engine, {{"backButtonFunctions", {}}});
+  bindWithClick(menu, context.engine, {{"backButtonFunctions", {}}, kAdBreak});
   engine::Button& again =
       makeMenuButton(*frame.panel, "PlayAgainBtn",
                      Anchors::pinned(point::bottom, {280.0f, 62.0f}, {150.0f, 28.0f}), "PLAY AGAIN",
                      ButtonLook::Primary);
-  bindWithClick(again, context.engine, {{"onClickPlayAgainBtn", {}}});
+  bindWithClick(again, context.engine, {{"onClickPlayAgainBtn", {}}, kAdBreak});
 }
 
 void buildGameOverSolo(BuildContext& context, GameObject& canvas) {
@@ -103,18 +111,18 @@ void buildGameOverSolo(BuildContext& context, GameObject& canvas) {
   engine::Button& menu = makeMenuButton(
       *frame.panel, "MenuBtn", Anchors::pinned(point::bottom, {280.0f, 62.0f}, {-150.0f, 28.0f}),
       "MAIN MENU", ButtonLook::Secondary);
-  bindWithClick(menu, context.engine, {{"backButtonFunctions", {}}});
+  bindWithClick(menu, context.engine, {{"backButtonFunctions", {}}, kAdBreak});
 
   // The game shows one of these two: play the same game again, or go on to the next level
   // (which a new game starts once a level is won). They sit over the frame's corner.
   const Anchors corner = centred({280.0f, 62.0f}, {150.0f, -kResultFrame.y * 0.5f + 28.0f + 31.0f});
   engine::Button& again =
       makeMenuButton(screen, "PlayAgainBtn", corner, "PLAY AGAIN", ButtonLook::Primary);
-  bindWithClick(again, context.engine, {{"onClickPlayAgainBtn", {}}});
+  bindWithClick(again, context.engine, {{"onClickPlayAgainBtn", {}}, kAdBreak});
   context.pop(again.gameObject());
   engine::Button& next =
       makeMenuButton(screen, "NextLevelBtn", corner, "NEXT LEVEL", ButtonLook::Primary);
-  bindWithClick(next, context.engine, {{"onClickPlayAgainBtn", {}}});
+  bindWithClick(next, context.engine, {{"onClickPlayAgainBtn", {}}, kAdBreak});
   context.pop(next.gameObject());
   next.gameObject().setActive(false);
 }

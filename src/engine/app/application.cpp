@@ -1,11 +1,10 @@
 #include "engine/app/application.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include <SDL.h>
 
-#include <cctype>
+#include <cstdio>
 
-extern char** environ;
+#include "engine/app/event_log.h"
 
 namespace engine {
 
@@ -21,21 +20,44 @@ bool isPlainWebAddress(std::string_view url) {
   return true;
 }
 
+// Everything but the unreserved characters of a URI, so the identifier can only ever be
+// the value of the one query parameter.
+std::string percentEncoded(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool unreserved = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
+                            (u >= '0' && u <= '9') || u == '-' || u == '.' || u == '_' ||
+                            u == '~';
+    if (unreserved) {
+      out += c;
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", u);
+      out += hex;
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string Application::storeDetailsAddress() const {
+  std::string_view store = identity_.storeAddress;
+  while (store.ends_with('/')) store.remove_suffix(1);
+  return std::string(store) + "/store/apps/details?id=" + percentEncoded(identity_.applicationId);
+}
 
 bool Application::openUrl(std::string_view url) {
   lastUrl_ = std::string(url);
+  if (eventLog_ != nullptr && eventLog_->enabled()) {
+    eventLog_->begin("openUrl").field("url", url);
+    eventLog_->commit();
+  }
   if (headless_ || !isPlainWebAddress(url)) return false;
-  // Started directly (no shell), with the address as the single argument.
-  std::string address(url);
-  char program[] = "xdg-open";
-  char* argv[] = {program, address.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-  // xdg-open hands the address to the browser and returns quickly.
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  // SDL hands the address to the desktop's opener as one argument, with no shell, and
+  // does not wait for the browser.
+  return SDL_OpenURL(lastUrl_.c_str()) == 0;
 }
 
 }  // namespace engine

@@ -4,34 +4,69 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
+class EventLog;
+
+// Who the application is: given by the app, so the engine itself names no game.
+struct ApplicationIdentity {
+  // Reverse-domain identifier ("org.example.game"), as the platform's store knows it.
+  std::string applicationId;
+  // The store's https address with no path ("https://store.example"); the details page of
+  // the application is found under it.
+  std::string storeAddress;
+};
+
 class Application {
  public:
-  explicit Application(bool headless) : headless_(headless) {}
+  explicit Application(bool headless, ApplicationIdentity identity = {})
+      : headless_(headless), identity_(std::move(identity)) {}
 
   // The app loop ends after the frame in which this was called.
   void quit() { quitRequested_ = true; }
   [[nodiscard]] bool quitRequested() const { return quitRequested_; }
 
-  // Opens an http(s) address in the user's browser (never in headless mode). Anything else
-  // is refused, so no text can reach a launcher as options or as another kind of target.
-  // Returns false when the address was refused or no browser could be started.
+  // Opens an http(s) address in the user's browser, without waiting for it; in headless
+  // mode it opens nothing. Either way the request is an "openUrl" event in the log. Anything
+  // but a plain http(s) address is refused, so no text can reach a launcher as options or
+  // as another kind of target. Returns false when nothing was opened.
   bool openUrl(std::string_view url);
+  // The log that openUrl writes to; null for none. It must outlive this object.
+  void setEventLog(EventLog* log) { eventLog_ = log; }
   // The last address asked for, opened or not (tests read it).
   [[nodiscard]] const std::string& lastUrl() const { return lastUrl_; }
 
-  [[nodiscard]] static std::string_view applicationId() { return "com.carromboard.game"; }
+  [[nodiscard]] std::string_view applicationId() const { return identity_.applicationId; }
+  [[nodiscard]] std::string_view storeAddress() const { return identity_.storeAddress; }
+  // The address of the application's details page in its store: the store address, the
+  // path "/store/apps/details?id=" and the identifier, percent-encoded.
+  [[nodiscard]] std::string storeDetailsAddress() const;
 
-  void setTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+  // The frame rate the application asks for; 0 (the default) asks for none, and the
+  // windowed loop then runs as the display's vertical sync lets it. Headless runs ignore
+  // it. The window loop reads it every frame, so a scene may change it at any time.
+  void setTargetFrameRate(int framesPerSecond) {
+    targetFrameRate_ = framesPerSecond > 0 ? framesPerSecond : 0;
+  }
   [[nodiscard]] int targetFrameRate() const { return targetFrameRate_; }
+  // Whether the display's vertical sync should pace the windowed loop.
+  void setVerticalSync(bool on) { verticalSync_ = on; }
+  [[nodiscard]] bool verticalSync() const { return verticalSync_; }
   // Hides the system pointer for the frame running now; a component drawing its own
   // pointer asks every frame, so the system pointer comes back by itself when it stops.
   // The engine clears the request when a frame begins; the app reads it after the frame.
   void hideSystemPointerThisFrame() { systemPointerHidden_ = true; }
   [[nodiscard]] bool systemPointerHidden() const { return systemPointerHidden_; }
-  void beginFrame() { systemPointerHidden_ = false; }
+  void beginFrame() {
+    systemPointerHidden_ = false;
+    focusLostThisFrame_ = false;
+  }
+
+  // The window stopped being the one the player types into (the app reports it).
+  void reportFocusLost() { focusLostThisFrame_ = true; }
+  [[nodiscard]] bool focusLostThisFrame() const { return focusLostThisFrame_; }
 
   // Whether the screen may go dark while the game runs (false: never sleep).
   void setScreenMaySleep(bool maySleep) { screenMaySleep_ = maySleep; }
@@ -39,11 +74,15 @@ class Application {
 
  private:
   bool headless_;
+  ApplicationIdentity identity_;
   bool quitRequested_ = false;
   std::string lastUrl_;
-  int targetFrameRate_ = 60;
+  EventLog* eventLog_ = nullptr;
+  int targetFrameRate_ = 0;
+  bool verticalSync_ = true;
   bool screenMaySleep_ = true;
   bool systemPointerHidden_ = false;
+  bool focusLostThisFrame_ = false;
 };
 
 }  // namespace engine

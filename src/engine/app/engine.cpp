@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 
-Store openStore(const std::filesystem::path& dataDir) {
+Store storeIn(const std::filesystem::path& dataDir) {
   return dataDir.empty() ? Store::inMemory() : Store::open(dataDir);
 }
 
@@ -49,35 +49,170 @@ UiAction uiActionOf(const ScriptEvent& event) {
 
 Engine::Engine(const EngineSettings& settings)
     : settings_(settings),
-      application_(settings.headless),
+      application_(settings.headless, settings.identity),
       random_(settings.seed),
-      store_(openStore(settings.dataDir)),
+      store_(storeIn(settings.dataDir)),
       audioBackend_(chooseAudio(settings.headless, audioNotice_).backend),
       screenWidth_(settings.screenWidth),
       screenHeight_(settings.screenHeight) {
   for (std::string& notice : store_.takeNotices()) notices_.push_back(std::move(notice));
   if (audioNotice_) notices_.push_back(*audioNotice_);
-  audio_.observe(scene_);
-  // Pending calls, routines and tweens of a match fit in what is reserved here, so the
-  // frame never grows these lists.
-  scheduler_.reserve(64);
+  application_.setEventLog(&eventLog_);
+  active_ = std::make_unique<SceneContext>(*this, std::string());
   clock_.markLevelLoaded();
 }
 
-Engine::~Engine() { audio_.forget(scene_); }
+Engine::~Engine() {
+  pending_.reset();
+  active_.reset();
+}
+
+Engine::SceneContext::SceneContext(Engine& engine, std::string sceneName)
+    : owner(engine),
+      name(std::move(sceneName)),
+      scheduler(engine.clock_),
+      routines(engine.clock_),
+      tweens(engine.clock_),
+      scene(&engine) {
+  owner.audio_.observe(scene);
+  // Pending calls, routines and tweens of a match fit in what is reserved here, so the
+  // frame never grows these lists.
+  scheduler.reserve(64);
+}
+
+Engine::SceneContext::~SceneContext() { owner.audio_.forget(scene); }
+
+void Engine::addScene(std::string name, SceneRecipe recipe) {
+  sceneList_[std::move(name)] = std::move(recipe);
+}
+
+bool Engine::hasScene(std::string_view name) const { return sceneList_.contains(name); }
+
+Engine::PendingLoad Engine::startLoad(std::string_view name, bool intoActive) {
+  PendingLoad load;
+  load.load = std::make_shared<SceneLoad>();
+  load.load->sceneName_ = std::string(name);
+  load.steps = sceneList_.find(name)->second();
+  load.load->stepCount_ = load.steps.size();
+  if (!intoActive) load.context = std::make_unique<SceneContext>(*this, std::string(name));
+  return load;
+}
+
+bool Engine::runStep(PendingLoad& load) {
+  SceneLoad& state = *load.load;
+  if (state.failed() || state.stepsDone_ == state.stepCount_) return false;
+  building_ = load.context.get();
+  std::string problem = load.steps[state.stepsDone_](*this);
+  building_ = nullptr;
+  if (!problem.empty()) {
+    state.error_ = "cannot load " + state.sceneName_ + ": " + std::move(problem);
+    return false;
+  }
+  ++state.stepsDone_;
+  // The steps may hold what the scene needs only while it is built; let it go now.
+  if (state.stepsDone_ == state.stepCount_) load.steps.clear();
+  return true;
+}
+
+std::string Engine::loadScene(std::string_view name) {
+  if (!hasScene(name)) return "there is no scene \"" + std::string(name) + "\"";
+  // The empty scene an engine starts with is built into where it stands: a second physics
+  // world and its pools would cost start-up time and memory for nothing.
+  const bool pristine = active_->name.empty() && active_->scene.objects().empty() &&
+                        clock_.frameCount() == 0 && building_ == nullptr;
+  PendingLoad load = startLoad(name, pristine);
+  if (pristine) {
+    SceneContext* target = active_.get();
+    building_ = target;
+    for (const SceneStep& step : load.steps) {
+      if (std::string problem = step(*this); !problem.empty()) {
+        building_ = nullptr;
+        return "cannot load " + std::string(name) + ": " + problem;
+      }
+    }
+    building_ = nullptr;
+    target->name = std::string(name);
+    activate(std::move(active_));
+    return {};
+  }
+  while (runStep(load)) {
+  }
+  if (load.load->failed()) return load.load->error();
+  load.load->done_ = true;
+  activate(std::move(load.context));
+  return {};
+}
+
+std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view name) {
+  if (pending_ && pending_->load->sceneName() == name) return pending_->load;
+  if (!hasScene(name)) return nullptr;
+  pending_.reset();
+  pending_ = startLoad(name, false);
+  return pending_->load;
+}
+
+std::string Engine::finishLoading() {
+  if (!pending_) return {};
+  while (runStep(*pending_)) {
+  }
+  return pending_->load->error();
+}
+
+const Scene* Engine::loadingScene() const {
+  return pending_ ? &pending_->context->scene : nullptr;
+}
+
+const CommandRegistry* Engine::loadingCommands() const {
+  return pending_ ? &pending_->context->commands : nullptr;
+}
+
+void Engine::keepWithScene(std::shared_ptr<void> owned) {
+  context().owned.push_back(std::move(owned));
+}
+
+void Engine::activate(std::unique_ptr<SceneContext> next) {
+  // The scene that goes takes its timers, routines and tweens with it; what it pointed at
+  // goes after its objects.
+  active_ = std::move(next);
+  SceneContext& now = *active_;
+  if (now.canvas != nullptr) now.canvas->setScreenSize(screenWidth_, screenHeight_);
+  if (now.mainCamera != nullptr) now.mainCamera->setViewportSize(screenWidth_, screenHeight_);
+  clock_.markLevelLoaded();
+  if (eventLog_.enabled()) {
+    eventLog_.begin("scene").field("name", now.name);
+    eventLog_.commit();
+  }
+}
+
+void Engine::activateLoadedScene() {
+  if (!pending_) return;
+  SceneLoad& state = *pending_->load;
+  if (!state.isBuilt() || !state.allowSceneActivation) return;
+  state.done_ = true;
+  std::unique_ptr<SceneContext> next = std::move(pending_->context);
+  pending_.reset();
+  activate(std::move(next));
+}
+
+void Engine::openStore(const std::filesystem::path& dataDir) {
+  store_ = Store::open(dataDir);
+  for (std::string& notice : store_.takeNotices()) notices_.push_back(std::move(notice));
+}
 
 void Engine::setCanvas(Canvas& canvas) {
-  canvas_ = &canvas;
-  canvas_->setScreenSize(screenWidth_, screenHeight_);
-  eventSystem_ = std::make_unique<EventSystem>(canvas);
+  SceneContext& c = context();
+  c.canvas = &canvas;
+  c.canvas->setScreenSize(screenWidth_, screenHeight_);
+  c.eventSystem = std::make_unique<EventSystem>(canvas);
 }
 
 void Engine::setScreenSize(int width, int height) {
   screenWidth_ = width;
   screenHeight_ = height;
-  if (canvas_ != nullptr) canvas_->setScreenSize(width, height);
+  SceneContext& c = *active_;
+  if (c.canvas != nullptr) c.canvas->setScreenSize(width, height);
   // Touches cast rays through the main camera, so it must see the same window.
-  if (mainCamera_ != nullptr) mainCamera_->setViewportSize(width, height);
+  if (c.mainCamera != nullptr) c.mainCamera->setViewportSize(width, height);
 }
 
 void Engine::beginFrame(float realDelta) {
@@ -89,38 +224,42 @@ void Engine::beginFrame(float realDelta) {
 }
 
 std::string Engine::runFrame(std::span<const UiAction> actions) {
-  scene_.startPending();
+  // A loaded scene allowed to activate replaces the active one before anything runs, so
+  // its first frame is a whole frame.
+  activateLoadedScene();
+  SceneContext& c = *active_;
+  c.scene.startPending();
 
   // 2. Fixed physics steps: the game's step callbacks, the world, then its contact events.
   while (clock_.nextFixedStep()) {
-    const auto& behaviours = scene_.behaviours();
+    const auto& behaviours = c.scene.behaviours();
     for (size_t i = 0; i < behaviours.size(); ++i) {
       Component* b = behaviours[i];
       if (b->isActiveAndEnabled()) b->fixedUpdate();
     }
-    physics_.step(clock_.fixedDeltaTime());
+    c.physics.step(clock_.fixedDeltaTime());
   }
 
   // 3. Frame routines, in the scene's behaviour order (the controller is moved first).
-  scene_.startPending();
-  const auto& behaviours = scene_.behaviours();
+  c.scene.startPending();
+  const auto& behaviours = c.scene.behaviours();
   for (size_t i = 0; i < behaviours.size(); ++i) {
     Component* b = behaviours[i];
     if (b->isActiveAndEnabled()) b->update();
   }
 
   // 4. Calls scheduled by name, then frame-stepped routines and tweens.
-  scheduler_.runDue();
-  routines_.step();
-  tweens_.step();
+  c.scheduler.runDue();
+  c.routines.step();
+  c.tweens.step();
 
   // 5. The UI: this frame's pointer and text, then scripted actions in file order.
   actionMessage_.clear();
-  if (eventSystem_) {
+  if (c.eventSystem) {
     const UiPointer pointer{input_.pointerHeld(), input_.pointerDownThisFrame(),
                             input_.pointerUpThisFrame(), input_.pointerPosition()};
     const UiTextInput text{input_.typedText(), input_.backspaces(), input_.enterPressed()};
-    eventSystem_->process(pointer, text);
+    c.eventSystem->process(pointer, text);
   }
   for (const UiAction& action : actions) {
     std::string problem = runAction(action);
@@ -129,22 +268,26 @@ std::string Engine::runFrame(std::span<const UiAction> actions) {
       actionMessage_ += problem;
     }
   }
+  // 6. One build step of a scene loading in the background.
+  if (pending_) (void)runStep(*pending_);
   return actionMessage_;
 }
 
 std::string Engine::runAction(const UiAction& action) {
   if (action.kind == UiAction::Kind::Call) {
-    auto error = commands_.call(action.target, action.text);
+    auto error = active_->commands.call(action.target, action.text);
     return error ? *error : std::string();
   }
-  GameObject* target = scene_.find(action.target);
+  SceneContext& c = *active_;
+  GameObject* target = c.scene.find(action.target);
   if (target == nullptr) return "no object at \"" + std::string(action.target) + "\"";
-  if (!eventSystem_) return "there is no UI canvas";
+  EventSystem* eventSystem = c.eventSystem.get();
+  if (eventSystem == nullptr) return "there is no UI canvas";
   UiActionResult result;
   switch (action.kind) {
-    case UiAction::Kind::Click: result = eventSystem_->click(*target); break;
-    case UiAction::Kind::Text: result = eventSystem_->typeText(*target, action.text); break;
-    case UiAction::Kind::Slider: result = eventSystem_->setSlider(*target, action.value); break;
+    case UiAction::Kind::Click: result = eventSystem->click(*target); break;
+    case UiAction::Kind::Text: result = eventSystem->typeText(*target, action.text); break;
+    case UiAction::Kind::Slider: result = eventSystem->setSlider(*target, action.value); break;
     case UiAction::Kind::Call: break;
   }
   if (result) return {};
@@ -153,7 +296,7 @@ std::string Engine::runAction(const UiAction& action) {
 
 void Engine::buildDrawList(UiDrawList& list) {
   list.clear();
-  if (canvas_ != nullptr) canvas_->buildDrawList(list);
+  if (active_->canvas != nullptr) active_->canvas->buildDrawList(list);
 }
 
 void Engine::step(float realDelta) {

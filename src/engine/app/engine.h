@@ -7,6 +7,7 @@
 #include "engine/app/commands.h"
 #include "engine/app/event_log.h"
 #include "engine/app/resource_library.h"
+#include "engine/app/scene_load.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/random.h"
@@ -23,6 +24,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -40,8 +42,10 @@ struct EngineSettings {
   // No window and no audio device; the app feeds a fixed frame delta.
   bool headless = true;
   std::uint64_t seed = 1;
-  // Where prefs.sqlite3 lives; empty: an in-memory store that saves nothing.
+  // Where prefs.sqlite3 lives; empty: an in-memory store that saves nothing (openStore can
+  // put a file store in its place before the first frame).
   std::filesystem::path dataDir;
+  ApplicationIdentity identity;
   // The window (or offscreen surface) size in pixels, as the game and the UI see it.
   int screenWidth = 1280;
   int screenHeight = 720;
@@ -67,39 +71,73 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  [[nodiscard]] Scene& scene() { return scene_; }
-  [[nodiscard]] PhysicsWorld& physics() { return physics_; }
+  // The scene and what belongs to it (physics, timers, routines, tweens, operations,
+  // resources, canvas, camera) are those of the active scene, except while a build step
+  // of a loading scene runs: they are then the loading scene's.
+  [[nodiscard]] Scene& scene() { return context().scene; }
+  [[nodiscard]] PhysicsWorld& physics() { return context().physics; }
   [[nodiscard]] Clock& clock() { return clock_; }
-  [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
-  [[nodiscard]] Routines& routines() { return routines_; }
-  [[nodiscard]] Tweens& tweens() { return tweens_; }
+  [[nodiscard]] Scheduler& scheduler() { return context().scheduler; }
+  [[nodiscard]] Routines& routines() { return context().routines; }
+  [[nodiscard]] Tweens& tweens() { return context().tweens; }
   [[nodiscard]] Input& input() { return input_; }
   [[nodiscard]] AudioSystem& audio() { return audio_; }
   [[nodiscard]] AudioBackend& audioBackend() { return *audioBackend_; }
   [[nodiscard]] Store& store() { return store_; }
   [[nodiscard]] Random& random() { return random_; }
   [[nodiscard]] Application& application() { return application_; }
-  [[nodiscard]] CommandRegistry& commands() { return commands_; }
+  [[nodiscard]] CommandRegistry& commands() { return context().commands; }
   [[nodiscard]] EventLog& eventLog() { return eventLog_; }
-  [[nodiscard]] ResourceLibrary& resources() { return resources_; }
+  [[nodiscard]] ResourceLibrary& resources() { return context().resources; }
   // Ambient and clear colours of the scene; the app hands them to the renderer each frame.
-  [[nodiscard]] RenderSettings& renderSettings() { return renderSettings_; }
+  [[nodiscard]] RenderSettings& renderSettings() { return context().renderSettings; }
   [[nodiscard]] bool headless() const { return settings_.headless; }
   // The seed the game's random numbers started from, so that a run can be replayed.
   [[nodiscard]] std::uint64_t seed() const { return settings_.seed; }
 
   // The UI canvas the event system serves. Set once by the content that builds it.
   void setCanvas(Canvas& canvas);
-  [[nodiscard]] Canvas* canvas() const { return canvas_; }
+  [[nodiscard]] Canvas* canvas() const { return context().canvas; }
   // Null until a canvas is set.
-  [[nodiscard]] EventSystem* eventSystem() const { return eventSystem_.get(); }
+  [[nodiscard]] EventSystem* eventSystem() const { return context().eventSystem.get(); }
   // The camera the scene is seen through; set by the content.
-  void setMainCamera(Camera* camera) { mainCamera_ = camera; }
-  [[nodiscard]] Camera* mainCamera() const { return mainCamera_; }
+  void setMainCamera(Camera* camera) { context().mainCamera = camera; }
+  [[nodiscard]] Camera* mainCamera() const { return context().mainCamera; }
+
+  // --- Scenes -----------------------------------------------------------------------
+  // The scene list: a name and the recipe that builds it. Adding a name again replaces it.
+  void addScene(std::string name, SceneRecipe recipe);
+  [[nodiscard]] bool hasScene(std::string_view name) const;
+  // Builds the named scene now, all steps at once, and makes it the active scene before
+  // the next frame. Call between frames. Returns what went wrong (the active scene then
+  // stays; the empty scene an engine starts with is built into directly, so a failure
+  // leaves there what the steps made before it), or an empty string.
+  [[nodiscard]] std::string loadScene(std::string_view name);
+  // Starts loading the named scene in the background: one build step at the end of each
+  // frame, activation held back until the load allows it. A load of the same scene already
+  // under way is returned as it is; a load of another scene replaces it. Null when the
+  // scene list has no such name.
+  std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
+  // Runs the remaining steps of the background load now (activation stays held back).
+  // Returns its error, or an empty string.
+  [[nodiscard]] std::string finishLoading();
+  // The name of the active scene: empty for the scene an engine starts with.
+  [[nodiscard]] const std::string& activeSceneName() const { return active_->name; }
+  // The loading scene's own scene, for look-ups before it is active; null when none.
+  [[nodiscard]] const Scene* loadingScene() const;
+  [[nodiscard]] const CommandRegistry* loadingCommands() const;
+  // Keeps owned alive as long as the scene being built (or the active one) lives: the
+  // meshes, textures and state its objects point at.
+  void keepWithScene(std::shared_ptr<void> owned);
 
   [[nodiscard]] int screenWidth() const { return screenWidth_; }
   [[nodiscard]] int screenHeight() const { return screenHeight_; }
   void setScreenSize(int width, int height);
+
+  // Opens the store in dataDir in place of the in-memory one, so that a run refused before
+  // its first frame (a script naming objects the scene lacks) never touched a file. Call
+  // before the first frame, once; its notices join notices().
+  void openStore(const std::filesystem::path& dataDir);
 
   // Messages for the player about the outside world (no sound device, saving off, a
   // damaged save moved aside), each given once. The app prints them; the game may show them.
@@ -122,29 +160,60 @@ class Engine {
   void step(float realDelta);
 
  private:
+  // A scene with everything that lives and dies with it.
+  struct SceneContext {
+    explicit SceneContext(Engine& engine, std::string sceneName);
+    ~SceneContext();
+    SceneContext(const SceneContext&) = delete;
+    SceneContext& operator=(const SceneContext&) = delete;
+
+    Engine& owner;
+    std::string name;
+    // Declared first, so that it goes last, after the objects that point into it.
+    std::vector<std::shared_ptr<void>> owned;
+    Scheduler scheduler;
+    Routines routines;
+    Tweens tweens;
+    CommandRegistry commands;
+    ResourceLibrary resources;
+    RenderSettings renderSettings;
+    Scene scene;
+    PhysicsWorld physics{scene};
+    Canvas* canvas = nullptr;
+    std::unique_ptr<EventSystem> eventSystem;
+    Camera* mainCamera = nullptr;
+  };
+  struct PendingLoad {
+    std::shared_ptr<SceneLoad> load;
+    std::vector<SceneStep> steps;
+    std::unique_ptr<SceneContext> context;
+  };
+
+  [[nodiscard]] SceneContext& context() const {
+    return building_ != nullptr ? *building_ : *active_;
+  }
+  // The steps of a new load; with intoActive no scene of its own is made for it.
+  [[nodiscard]] PendingLoad startLoad(std::string_view name, bool intoActive);
+  // Runs the next step of load; false when there was none or it failed.
+  bool runStep(PendingLoad& load);
+  void activate(std::unique_ptr<SceneContext> next);
+  void activateLoadedScene();
   std::string runAction(const UiAction& action);
 
   EngineSettings settings_;
   Application application_;
   Clock clock_;
-  Scheduler scheduler_{clock_};
-  Routines routines_{clock_};
-  Tweens tweens_{clock_};
   Random random_;
   Store store_;
   std::optional<std::string> audioNotice_;
   std::unique_ptr<AudioBackend> audioBackend_;
   AudioSystem audio_{*audioBackend_};
-  RenderSettings renderSettings_;
-  Scene scene_{this};
-  PhysicsWorld physics_{scene_};
   Input input_;
-  CommandRegistry commands_;
   EventLog eventLog_;
-  ResourceLibrary resources_;
-  Canvas* canvas_ = nullptr;
-  std::unique_ptr<EventSystem> eventSystem_;
-  Camera* mainCamera_ = nullptr;
+  std::map<std::string, SceneRecipe, std::less<>> sceneList_;
+  std::unique_ptr<SceneContext> active_;
+  SceneContext* building_ = nullptr;
+  std::optional<PendingLoad> pending_;
   int screenWidth_;
   int screenHeight_;
   std::vector<std::string> notices_;

@@ -25,10 +25,19 @@ JsonWriter& EventLog::begin(std::string_view type) {
 
 void EventLog::commit() {
   writer_.endObject();
-  std::fputs(writer_.str().c_str(), file_);
-  std::fputc('\n', file_);
+  const std::string& line = writer_.str();
+  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() ||
+      std::fputc('\n', file_) == EOF) {
+    failed_ = true;
+  }
   // Line by line, so a reader following the file sees each event as it happens.
-  std::fflush(file_);
+  (void)flush();
+}
+
+bool EventLog::flush() {
+  if (file_ == nullptr) return true;
+  if (std::fflush(file_) != 0 || std::ferror(file_) != 0) failed_ = true;
+  return !failed_;
 }
 
 }  // namespace engine

@@ -28,11 +28,17 @@ class EventLog {
   // then call commit(). Only call when enabled().
   JsonWriter& begin(std::string_view type);
   void commit();
+  // True once a write or flush has failed (a full disk, a closed pipe): the caller reports
+  // it, since the log is then incomplete. Events after a failure are still attempted.
+  [[nodiscard]] bool failed() const { return failed_; }
+  // Flushes what is buffered; false (and failed() true) when that fails.
+  bool flush();
 
  private:
   std::FILE* file_ = nullptr;
   bool ownsFile_ = false;
   std::int64_t frame_ = 0;
+  bool failed_ = false;
   JsonWriter writer_;
 };
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace engine {
@@ -288,30 +287,30 @@ ScriptParseResult InputScript::parse(std::string_view text) {
 
 ScriptParseResult InputScript::load(const std::filesystem::path& file) {
   ScriptParseResult result;
-  std::error_code ec;
-  const auto status = std::filesystem::status(file, ec);
-  if (ec || !std::filesystem::exists(status)) {
-    result.error = ScriptError{0, "cannot read '" + file.string() + "': no such file"};
-    return result;
-  }
-  if (std::filesystem::is_directory(status)) {
-    result.error = ScriptError{0, "cannot read '" + file.string() + "': it is a directory"};
-    return result;
-  }
-  errno = 0;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    const std::string reason = errno != 0 ? std::strerror(errno) : "cannot open it";
+  const auto refuse = [&](const std::string& reason) {
     result.error = ScriptError{0, "cannot read '" + file.string() + "': " + reason};
     return result;
-  }
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (in.bad()) {
-    result.error = ScriptError{0, "cannot read '" + file.string() + "': read error"};
-    return result;
-  }
-  return parse(contents.str());
+  };
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (ec || !std::filesystem::exists(status)) return refuse("no such file");
+  if (std::filesystem::is_directory(status)) return refuse("it is a directory");
+  // Decided before opening: opening a pipe with no writer would wait forever.
+  if (!std::filesystem::is_regular_file(status)) return refuse("it is not a regular file");
+  const std::string limit = "it is larger than " + std::to_string(kMaxFileBytes >> 20) +
+                            " MB, the most a script may hold";
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (!ec && size > kMaxFileBytes) return refuse(limit);
+  errno = 0;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return refuse(errno != 0 ? std::strerror(errno) : "cannot open it");
+  // Read with the bound too, in case the file grows while it is read.
+  std::string contents(kMaxFileBytes + 1, '\0');
+  in.read(contents.data(), std::streamsize(contents.size()));
+  if (in.bad()) return refuse("read error");
+  contents.resize(std::size_t(in.gcount()));
+  if (contents.size() > kMaxFileBytes) return refuse(limit);
+  return parse(contents);
 }
 
 namespace {

@@ -89,8 +89,11 @@ class InputScript {
   // fields, a frame or number that is not one, a negative frame or coordinate, a frame
   // smaller than the one before it, a touch used out of order.
   [[nodiscard]] static ScriptParseResult parse(std::string_view text);
-  // Reads and parses a file; a file that cannot be read is a line-0 error naming it.
+  // Reads and parses a file; a file that cannot be read is a line-0 error naming it. Only a
+  // regular file of at most kMaxFileBytes is read: a device or a pipe could block or never
+  // end, and a script that large is not one anybody wrote.
   [[nodiscard]] static ScriptParseResult load(const std::filesystem::path& file);
+  static constexpr std::size_t kMaxFileBytes = 4u << 20;
 
   // The second check, against the scene and the operation table: the first click, text or
   // slider path for which pathExists is false, or the first call whose method is not

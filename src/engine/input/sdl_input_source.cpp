@@ -122,6 +122,10 @@ bool SdlInputSource::handle(const SDL_Event& event) {
           if (event.key.repeat != 0) return false;
           input_.enter();
           return true;
+        case SDL_SCANCODE_F11:
+          // Held down, the key repeats; the window switches once per press.
+          if (event.key.repeat == 0) fullscreenToggled_ = true;
+          return false;
         default:
           return false;
       }
@@ -144,6 +148,7 @@ bool SdlInputSource::handle(const SDL_Event& event) {
           return true;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           loseFocus();
+          focusLost_ = true;
           return true;
         default:
           return false;

@@ -37,14 +37,22 @@ class SdlInputSource {
   // clearFrameFlags(), then every pending SDL event through handle(). Call after
   // Input::beginFrame. Needs SDL's video or events subsystem to be initialised.
   void pollEvents();
-  // Clears windowSizeChanged(); pollEvents() does it before polling.
-  void clearFrameFlags() { sizeChanged_ = false; }
+  // Clears the flags of one frame; pollEvents() does it before polling.
+  void clearFrameFlags() {
+    sizeChanged_ = false;
+    fullscreenToggled_ = false;
+    focusLost_ = false;
+  }
 
   // The window (or the system) asked the app to close. Stays set once set.
   [[nodiscard]] bool quitRequested() const { return quitRequested_; }
   // The window changed size since clearFrameFlags(); windowWidth()/windowHeight() already
   // hold the new size.
   [[nodiscard]] bool windowSizeChanged() const { return sizeChanged_; }
+  // F11 went down since clearFrameFlags() (the desktop's key for full screen).
+  [[nodiscard]] bool fullscreenToggled() const { return fullscreenToggled_; }
+  // The window lost the keyboard focus since clearFrameFlags().
+  [[nodiscard]] bool focusLost() const { return focusLost_; }
 
  private:
   struct FingerMapping {
@@ -68,6 +76,8 @@ class SdlInputSource {
   std::array<FingerMapping, Input::kMaxTouches> fingers_{};
   bool quitRequested_ = false;
   bool sizeChanged_ = false;
+  bool fullscreenToggled_ = false;
+  bool focusLost_ = false;
 };
 
 }  // namespace engine

@@ -163,6 +163,20 @@ void Window::setSize(int width, int height) {
   SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1));
 }
 
+void Window::setFullscreen(bool fullscreen) {
+  if (offscreen_ || window_ == nullptr) return;
+  (void)SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::isFullscreen() const {
+  return window_ != nullptr && !offscreen_ &&
+         (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::setVerticalSync(bool on) {
+  if (!offscreen_) (void)SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
 void Window::swapBuffers() {
   if (!offscreen_) SDL_GL_SwapWindow(window_);
 }

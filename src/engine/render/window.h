@@ -63,6 +63,12 @@ class Window {
   // GL_VERSION and GL_RENDERER of the context, for logs.
   [[nodiscard]] const std::string& glDescription() const { return glDescription_; }
 
+  // Full screen at the desktop's resolution, or back to the window. Nothing offscreen.
+  void setFullscreen(bool fullscreen);
+  [[nodiscard]] bool isFullscreen() const;
+  // Whether a swap waits for the display's vertical sync (nothing offscreen).
+  void setVerticalSync(bool on);
+
   // Shows the frame drawn into the default framebuffer (nothing to do offscreen).
   void swapBuffers();
 

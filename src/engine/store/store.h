@@ -83,9 +83,17 @@ class Store {
   std::unique_ptr<Impl> impl_;
 };
 
-// The directory the game keeps its files in: $XDG_DATA_HOME/carrom when that is set to
-// an absolute path, else $HOME/.local/share/carrom when HOME is set, else ./carrom-data.
-// Does not create it; Store::open does.
-[[nodiscard]] std::filesystem::path defaultDataDir();
+// Where the application keeps its files, always an absolute path.
+struct DataDirLocation {
+  std::filesystem::path path;
+  // False when neither the environment nor the user database names a home, so the data
+  // lives in the working directory: the app should say where.
+  bool usual = true;
+};
+
+// $XDG_DATA_HOME/NAME when that is an absolute path, else $HOME/.local/share/NAME when HOME
+// is an absolute path, else the same under the home the user database gives, else
+// NAME-data in the working directory. Does not create it; Store::open does.
+[[nodiscard]] DataDirLocation defaultDataDir(std::string_view directoryName);
 
 }  // namespace engine

@@ -29,8 +29,14 @@ void mainScript::update() {
     }
   }
 
-  // The back key works on every screen; in the match it opens the pause screen.
-  if (input.backKeyUp() && !screenChangePending()) backButtonFunctions();
+  // The back key works on every screen; in the match it opens the pause screen. A match
+  // whose window loses the focus pauses the same way, so nothing runs on unwatched.
+  if (input.backKeyUp() && !screenChangePending()) {
+    backButtonFunctions();
+  } else if (e.application().focusLostThisFrame() && curScreen == "InGame" && !bGamePaused &&
+             !bGameOver && !screenChangePending()) {
+    backButtonFunctions();
+  }
 
   // Nothing of the match moves while it is paused or over.
   if (bGamePaused || bGameOver) return;

@@ -66,6 +66,7 @@ void mainScript::registerOperations() {
   commands.add("playButtonClickSound", [this] { playButtonClickSound(); });
   commands.add("messageBoxOnYes", [this] { messageBoxOnYes(); });
   commands.add("askResetStats", [this] { askResetStats(); });
+  commands.add("ShowInt", [this] { ShowInt(); });
   commands.add("askRestartGame", [this] { askRestartGame(); });
   commands.add("askQuitGame", [this] { askQuitGame(); });
   commands.add("askResetGame", [this] { askResetGame(); });

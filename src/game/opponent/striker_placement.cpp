@@ -7,6 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "game/main_script.h"
+#include "game/shell/clicked_over_ui.h"
 #include "game/set_active.h"
 
 namespace game {
@@ -27,8 +28,7 @@ void mainScript::strikerPickUpStage() {
   if (input.pointerDownThisFrame() && mainCamera != nullptr) {
     const Vector2 pointer = input.pointerPosition();
     // A press on the HUD is the HUD's, even where the striker lies behind it.
-    engine::EventSystem* events = e.eventSystem();
-    const bool overUi = events != nullptr && events->isPointerOverUi(pointer);
+    const bool overUi = ClickedOverUi::test(e);
     const engine::Ray ray = mainCamera->screenPointToRay(pointer);
     if (!overUi &&
         e.physics().raycast(ray.origin, ray.direction, kTouchRayLength,

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/app/engine.h"
 #include "engine/ui/input_field.h"
 #include "game/main_script.h"
 
@@ -164,6 +165,11 @@ void mainScript::callbackResetStats() {
 void mainScript::callbackResetGame() {
   store().deleteAll();
   callbackResetStats();
+  // Everything read from the store at start is stale now: the game scene is played
+  // afresh behind the loading screen, as on a first start.
+  if (eng().hasScene(kReloadScene)) {
+    if (auto load = eng().loadSceneAsync(kReloadScene)) load->allowSceneActivation = true;
+  }
 }
 
 }  // namespace game

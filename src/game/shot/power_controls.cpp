@@ -11,6 +11,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/main_script.h"
+#include "game/shell/clicked_over_ui.h"
 #include "game/shot/ui_animator_power_meter.h"
 
 namespace game {
@@ -213,8 +214,7 @@ void mainScript::powerMeterUpdateDragCue() {
   const Vector2 pointer = input.pointerPosition();
   if (input.pointerDownThisFrame() && mainCamera != nullptr) {
     // A press on the HUD is the HUD's, even where the cue lies behind it.
-    engine::EventSystem* events = e.eventSystem();
-    const bool overUi = events != nullptr && events->isPointerOverUi(pointer);
+    const bool overUi = ClickedOverUi::test(e);
     const engine::Ray ray = mainCamera->screenPointToRay(pointer);
     if (!overUi && e.physics().raycast(ray.origin, ray.direction, kCueRayLength, cueLayerMask,
                                        lineHit) &&

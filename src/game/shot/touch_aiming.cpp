@@ -4,6 +4,7 @@
 
 #include "engine/render/camera.h"
 #include "game/main_script.h"
+#include "game/shell/clicked_over_ui.h"
 
 namespace game {
 
@@ -138,9 +139,7 @@ void mainScript::singleTouchAim(const engine::Touch& touch) {
 
 void mainScript::rackTurningStage() {
   const engine::Input& input = eng().input();
-  engine::EventSystem* events = eng().eventSystem();
-  if (input.pointerDownThisFrame() && mainCamera != nullptr &&
-      (events == nullptr || !events->isPointerOverUi(input.pointerPosition()))) {
+  if (input.pointerDownThisFrame() && mainCamera != nullptr && !ClickedOverUi::test(eng())) {
     const engine::Ray ray = mainCamera->screenPointToRay(input.pointerPosition());
     if (eng().physics().raycast(ray.origin, ray.direction, kCastLength, rackRotateTouchTriggerLayer,
                                 lineHit) &&
