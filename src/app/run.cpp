@@ -1,6 +1,8 @@
 #include "app/run.h"
 
 #include "app/command_line.h"
+#include "app/main_loop.h"
+#include "app/page_test_hooks.h"
 #include "content/game_content.h"
 #include "engine/app/engine.h"
 #include "engine/input/input_script_player.h"
@@ -138,7 +140,10 @@ int run(int argc, const char* const* argv) {
   bool systemPointerHidden = false;
   Uint64 lastTicks = SDL_GetPerformanceCounter();
   const double tickSeconds = 1.0 / double(SDL_GetPerformanceFrequency());
-  for (int frame = 0; !options.frames || frame < *options.frames; ++frame) {
+  exposeToTestPage(pageTestHooks(eng, gameContent));
+  int frame = 0;
+  runMainLoop([&] {
+    if (options.frames && frame >= *options.frames) return false;
     float delta = options.frameDt;
     if (windowed) {
       const Uint64 now = SDL_GetPerformanceCounter();
@@ -170,8 +175,9 @@ int run(int argc, const char* const* argv) {
     const bool lastFrame = (options.frames && frame + 1 == *options.frames) ||
                            eng.application().quitRequested();
     if (renderer && (windowed || lastFrame)) renderFrame();
-    if (eng.application().quitRequested()) break;
-  }
+    ++frame;
+    return !eng.application().quitRequested();
+  });
 
   int exitCode = 0;
   if (!options.screenshotPath.empty() && renderer) {

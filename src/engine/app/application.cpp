@@ -1,11 +1,15 @@
 #include "engine/app/application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cctype>
-
 extern char** environ;
+#endif
+
+#include <cctype>
 
 namespace engine {
 
@@ -26,8 +30,20 @@ bool isPlainWebAddress(std::string_view url) {
 bool Application::openUrl(std::string_view url) {
   lastUrl_ = std::string(url);
   if (headless_ || !isPlainWebAddress(url)) return false;
-  // Started directly (no shell), with the address as the single argument.
   std::string address(url);
+#ifdef __EMSCRIPTEN__
+  // A new tab, cut off from this page (no opener), while the game goes on where it was.
+  // A blocked pop-up gives no tab, which is a failure to report.
+  return EM_ASM_INT(
+             {
+               const tab = window.open(UTF8ToString($0), "_blank");
+               if (tab === null) return 0;
+               tab.opener = null;
+               return 1;
+             },
+             address.c_str()) != 0;
+#else
+  // Started directly (no shell), with the address as the single argument.
   char program[] = "xdg-open";
   char* argv[] = {program, address.data(), nullptr};
   pid_t pid = 0;
@@ -36,6 +52,7 @@ bool Application::openUrl(std::string_view url) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
 }
 
 }  // namespace engine
