@@ -21,7 +21,8 @@ if [ -f "$prefix/done" ]; then
 fi
 
 work="$cache/work-$key"
-rm -rf "$work" "$prefix"
+# Work left by an earlier run that stopped half-way is of no use to this one.
+rm -rf "$cache"/work-* "$prefix"
 mkdir -p "$work/apt/lists/partial" "$work/apt/parts" "$work/apt/cache" "$work/src" \
   "$prefix/include" "$prefix/lib"
 

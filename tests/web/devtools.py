@@ -170,11 +170,13 @@ class Page:
     def send(self, method, params=None, timeout=60.0):
         return self.browser.send(method, params, session=self.session, timeout=timeout)
 
-    def evaluate(self, expression, timeout=60.0):
-        """The value of a JavaScript expression (awaited when it is a promise)."""
+    def evaluate(self, expression, timeout=60.0, user_gesture=False):
+        """The value of a JavaScript expression (awaited when it is a promise); with
+        user_gesture, run as if the user had just tapped (pop-ups may open)."""
         result = self.send(
             "Runtime.evaluate",
-            {"expression": expression, "returnByValue": True, "awaitPromise": True},
+            {"expression": expression, "returnByValue": True, "awaitPromise": True,
+             "userGesture": user_gesture},
             timeout=timeout,
         )
         if "exceptionDetails" in result:
