@@ -11,6 +11,9 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# The web build (scripts/web.sh): the compiler, what builds its libraries from Debian's
+# source packages, and the browser its test runs in.
+[ "${1:-}" = "--web" ] && packages+=(emscripten dpkg-dev tcl python3 chromium)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "app/app_identity.h"
+#include "engine/core/std_compat.h"
 
 namespace app {
 namespace {
@@ -48,7 +49,7 @@ bool parseSeconds(std::string_view text, float& value) {
     return false;
   }
   const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  const auto [ptr, ec] = engine::floatFromChars(text.data(), end, value);
   return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 

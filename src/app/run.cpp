@@ -2,6 +2,8 @@
 
 #include "app/app_identity.h"
 #include "app/command_line.h"
+#include "app/main_loop.h"
+#include "app/page_test_hooks.h"
 #include "content/game_content.h"
 #include "content/shell/house_ads.h"
 #include "content/shell/shell_scenes.h"
@@ -189,7 +191,10 @@ int run(int argc, const char* const* argv) {
   bool screenMaySleep = true;
   Uint64 lastTicks = SDL_GetPerformanceCounter();
   const double tickSeconds = 1.0 / double(SDL_GetPerformanceFrequency());
-  for (int frame = 0; !options.frames || frame < *options.frames; ++frame) {
+  exposeToTestPage(pageTestHooks(eng, gameContent));
+  int frame = 0;
+  runMainLoop([&] {
+    if (options.frames && frame >= *options.frames) return false;
     float delta = options.frameDt;
     if (windowed) {
       const Uint64 now = SDL_GetPerformanceCounter();
@@ -236,9 +241,14 @@ int run(int argc, const char* const* argv) {
 
     const bool lastFrame = (options.frames && frame + 1 == *options.frames) || app.quitRequested();
     if (renderer && (windowed || lastFrame)) renderFrame();
-    if (app.quitRequested()) break;
+    if (app.quitRequested()) return false;
+#ifndef __EMSCRIPTEN__
+    // A page is paced by the browser's display refresh; sleeping there would stall it.
     if (windowed) capFrameRate(app.targetFrameRate(), lastTicks, tickSeconds);
-  }
+#endif
+    ++frame;
+    return true;
+  });
 
   int exitCode = 0;
   if (!eng.eventLog().flush()) {

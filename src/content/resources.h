@@ -4,6 +4,7 @@
 // longer than the engine whose scene uses it.
 
 #include "engine/core/image.h"
+#include "engine/core/std_compat.h"
 #include "engine/render/mesh.h"
 
 #include <deque>
@@ -22,11 +23,12 @@ class Resources {
   }
   // A texture whose pixels are painted later (the renderer uploads it again when they are).
   engine::Texture& addBlank() { return textures_.emplace_back(); }
-  // A texture painted on a worker thread while the scene goes on being built; it is ready
-  // once finishPainting() has returned, which must happen before the first frame.
+  // A texture painted on a worker thread while the scene goes on being built (or, without
+  // threads, when finishPainting() asks for it); it is ready once finishPainting() has
+  // returned, which must happen before the first frame.
   const engine::Texture& paintAside(std::function<engine::Texture()> paint) {
     engine::Texture& texture = addBlank();
-    painting_.push_back({&texture, std::async(std::launch::async, std::move(paint))});
+    painting_.push_back({&texture, std::async(engine::kAsideLaunch, std::move(paint))});
     return texture;
   }
   void finishPainting() {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "content/ui/screens.h"
+#include "engine/app/application.h"
 #include "engine/ui/ui_builders.h"
 
 namespace content::ui {
@@ -121,6 +122,7 @@ void buildMainMenu(BuildContext& context, GameObject& canvas) {
   }
 
   // Leaving the game asks first: the back key on the main menu is that question.
+  if (!engine::Application::canQuit()) return;
   Anchors exit;
   exit.min = point::topRight;
   exit.max = point::topRight;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/app/engine.h"
+#include "engine/core/std_compat.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
@@ -22,7 +23,7 @@ bool runOperation(engine::Engine& engine, std::string_view name, std::string_vie
 
 std::string floatArgument(float value) {
   char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto [end, ec] = engine::floatToChars(buffer, buffer + sizeof buffer, value);
   return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 

@@ -4,6 +4,10 @@
 
 #include <cstdio>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/app/event_log.h"
 
 namespace engine {
@@ -55,9 +59,22 @@ bool Application::openUrl(std::string_view url) {
     eventLog_->commit();
   }
   if (headless_ || !isPlainWebAddress(url)) return false;
+#ifdef __EMSCRIPTEN__
+  // A new tab, cut off from this page (no opener), while the game goes on where it was.
+  // A blocked pop-up gives no tab, which is a failure to report.
+  return EM_ASM_INT(
+             {
+               const tab = window.open(UTF8ToString($0), "_blank");
+               if (tab === null) return 0;
+               tab.opener = null;
+               return 1;
+             },
+             lastUrl_.c_str()) != 0;
+#else
   // SDL hands the address to the desktop's opener as one argument, with no shell, and
   // does not wait for the browser.
   return SDL_OpenURL(lastUrl_.c_str()) == 0;
+#endif
 }
 
 }  // namespace engine

@@ -24,6 +24,15 @@ class Application {
   explicit Application(bool headless, ApplicationIdentity identity = {})
       : headless_(headless), identity_(std::move(identity)) {}
 
+  // Whether the program can end itself. A page in a browser cannot: the player leaves it
+  // by closing the tab, so the game offers no way out of its own.
+  [[nodiscard]] static constexpr bool canQuit() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
+  }
   // The app loop ends after the frame in which this was called.
   void quit() { quitRequested_ = true; }
   [[nodiscard]] bool quitRequested() const { return quitRequested_; }

@@ -1,6 +1,8 @@
 #include "engine/input/input_script.h"
 
 #include <array>
+#include "engine/core/std_compat.h"
+
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -50,7 +52,7 @@ NumberStatus parseFloat(std::string_view field, float& value) {
     return NumberStatus::NotANumber;
   }
   const char* end = field.data() + field.size();
-  const auto [ptr, ec] = std::from_chars(field.data(), end, value, std::chars_format::general);
+  const auto [ptr, ec] = floatFromChars(field.data(), end, value);
   if (ec == std::errc::result_out_of_range) return NumberStatus::OutOfRange;
   if (ec != std::errc() || ptr != end) return NumberStatus::NotANumber;
   if (!std::isfinite(value)) return NumberStatus::OutOfRange;

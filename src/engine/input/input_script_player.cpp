@@ -1,6 +1,7 @@
 #include "engine/input/input_script_player.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace engine {
 namespace {
@@ -26,7 +27,7 @@ std::span<const ScriptEvent> eventsOfFrame(const std::vector<ScriptEvent>& event
                                       [](const ScriptEvent& e, int f) { return e.frame < f; });
   const auto last = std::upper_bound(first, events.end(), frame,
                                      [](int f, const ScriptEvent& e) { return f < e.frame; });
-  return {first, last};
+  return {std::to_address(first), std::size_t(last - first)};
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // GCC sees it once the vtable of a derived shape is emitted here, and judges it by the
 // state in force where Bullet's headers are read, so the switch comes first.
 #pragma GCC diagnostic push
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "engine/physics/bullet_glue.h"
 

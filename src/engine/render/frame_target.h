@@ -3,7 +3,7 @@
 // resolved into a single-sampled copy that the UI is drawn over, screenshots read and the
 // window shows (internal to the renderer).
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <cstdint>
 #include <vector>

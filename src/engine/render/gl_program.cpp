@@ -7,7 +7,7 @@ namespace engine::gl {
 namespace {
 
 const char* versionHeader() {
-  return epoxy_is_desktop_gl() ? "#version 330 core\n"
+  return isDesktopContext() ? "#version 330 core\n"
                                : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Compiling and linking the renderer's shaders (internal to the renderer).
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include "engine/render/status.h"
 

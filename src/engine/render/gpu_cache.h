@@ -2,7 +2,7 @@
 // GPU copies of meshes and textures, made on first use and kept until the renderer goes
 // (internal to the renderer; needs the GL context current).
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <cstddef>
 #include <cstdint>

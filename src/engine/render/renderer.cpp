@@ -1,7 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,9 +36,9 @@ RendererCreation Renderer::create(const RendererSettings& settings) {
   if (SDL_GL_GetCurrentContext() == nullptr) {
     return {nullptr, "no OpenGL context is current (create the Window first)"};
   }
-  if (epoxy_gl_version() < (epoxy_is_desktop_gl() ? 33 : 30)) {
+  if (gl::contextVersion() < (gl::isDesktopContext() ? 33 : 30)) {
     return {nullptr,
-            "the OpenGL context is too old (version " + std::to_string(epoxy_gl_version()) + ")"};
+            "the OpenGL context is too old (version " + std::to_string(gl::contextVersion()) + ")"};
   }
   auto impl = std::make_unique<Impl>(settings);
   if (Status s = impl->scenePass.init(); !s) return {nullptr, s.message()};

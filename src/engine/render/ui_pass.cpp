@@ -10,7 +10,7 @@ namespace engine::gl {
 
 namespace {
 
-constexpr int kModeSolid = 0;
+// A quad is solid (mode 0, the default of QuadShape::mode), a sprite or text.
 constexpr int kModeSprite = 1;
 constexpr int kModeText = 2;
 

@@ -3,7 +3,7 @@
 // vertex buffer split into as few draws as textures and clip rectangles allow (internal
 // to the renderer). Edges are antialiased by the shader, so the pass needs no samples.
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <unordered_map>
 #include <vector>

@@ -1,9 +1,11 @@
 #include "engine/render/window.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
-#include <epoxy/gl.h>
+#endif
+#include "engine/render/gl_api.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,6 +31,7 @@ std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_G
 // longer see what refers to them and reports them as the program's. Keeping the driver
 // mapped until the process exits keeps them reachable and costs nothing.
 void pinGlDriver() {
+#ifndef __EMSCRIPTEN__
   dl_iterate_phdr(
       [](dl_phdr_info* info, std::size_t, void*) {
         const char* name = info->dlpi_name;
@@ -38,6 +41,7 @@ void pinGlDriver() {
         return 0;
       },
       nullptr);
+#endif
 }
 
 bool initVideo(bool offscreen, std::string& error) {
@@ -50,9 +54,16 @@ bool initVideo(bool offscreen, std::string& error) {
 
 void setContextAttributes() {
   SDL_GL_ResetAttributes();
+#ifdef __EMSCRIPTEN__
+  // A browser offers OpenGL ES 3.0 as WebGL2; the shaders are written for it as well.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -110,10 +121,12 @@ WindowCreation Window::create(const WindowSettings& settings) {
     return {nullptr, sdlError("making the OpenGL context current")};
   }
   pinGlDriver();
-  if (epoxy_gl_version() < 33) {
+#ifndef __EMSCRIPTEN__
+  if (gl::contextVersion() < 33) {
     return {nullptr, "the OpenGL context is older than 3.3 (version " +
-                         std::to_string(epoxy_gl_version()) + ")"};
+                         std::to_string(gl::contextVersion()) + ")"};
   }
+#endif
   const char* driver = SDL_GetCurrentVideoDriver();
   w->driver_ = driver != nullptr ? driver : "";
   w->offscreen_ = offscreen || isInvisibleDriver(driver);

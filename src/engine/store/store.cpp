@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/store/lasting_storage.h"
 #include "engine/store/move_aside.h"
 #include "engine/store/prefs_db.h"
 
@@ -81,6 +82,8 @@ Store Store::open(const fs::path& dataDir) {
   if (opened.problem == PrefsDb::Problem::none) {
     impl->db = std::move(opened.db);
     impl->persistent = true;
+    // A file just created or moved aside lasts as a write would.
+    persistDataDir();
   } else if (opened.problem == PrefsDb::Problem::damaged) {
     // Damaged again right after the move: whatever is wrong is not the old file.
     impl->runInMemory(
@@ -99,7 +102,10 @@ Store Store::open(const fs::path& dataDir) {
 template <typename Write>
 bool Store::write(const Write& op) {
   assert(impl_ != nullptr && "use of a moved-from Store");
-  if (op(*impl_->db)) return impl_->persistent;
+  if (op(*impl_->db)) {
+    if (impl_->persistent) persistDataDir();
+    return impl_->persistent;
+  }
   if (!impl_->persistent) return false;
   // The file stopped taking writes mid-session (disk full, lock held elsewhere, removed
   // media). Keep every value seen so far in memory and carry on without saving; the

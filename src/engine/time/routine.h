@@ -16,12 +16,12 @@
 // captures in the lambda object, so the object (or the lambda) must outlive the routine.
 // The three waits above are the only things a routine may co_await.
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <vector>
 
+#include "engine/core/std_compat.h"
 #include "engine/time/slot_handle.h"
 
 namespace engine {
@@ -39,17 +39,17 @@ class Routine {
     float seconds = 0.0f;
 
     Routine get_return_object() noexcept {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
     }
     // Suspended at birth: the runner decides when it first runs.
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     // Suspended at the end, so the runner sees that it finished and destroys the frame.
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     // The game does not use exceptions; one escaping a routine has no one to catch it.
     void unhandled_exception() noexcept { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
   Routine& operator=(Routine&& other) noexcept;

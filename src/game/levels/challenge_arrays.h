@@ -34,7 +34,7 @@ class challengeArrays final {
     [[nodiscard]] constexpr const Vector2& operator[](std::size_t i) const { return spots_[i]; }
     [[nodiscard]] constexpr const Vector2* begin() const { return spots_.data(); }
     [[nodiscard]] constexpr const Vector2* end() const { return spots_.data() + count_; }
-    [[nodiscard]] constexpr std::span<const Vector2> spots() const { return {begin(), end()}; }
+    [[nodiscard]] constexpr std::span<const Vector2> spots() const { return {begin(), count_}; }
 
    private:
     std::array<Vector2, kMaxSpots> spots_{};

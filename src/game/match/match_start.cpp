@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/physics/collider.h"
+#include "engine/core/std_compat.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -30,7 +31,7 @@ bool isBlank(std::string_view name) {
 
 std::string mainScript::multiplierText(float multiplier) {
   char digits[32];
-  const auto result = std::to_chars(digits, digits + sizeof digits, multiplier);
+  const auto result = engine::floatToChars(digits, digits + sizeof digits, multiplier);
   return "x" + std::string(digits, result.ptr);
 }
 

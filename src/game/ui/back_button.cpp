@@ -1,5 +1,6 @@
 // The back key (Escape on the desktop, the system back key on phones), screen by screen.
 
+#include "engine/app/application.h"
 #include "engine/ui/event_system.h"
 #include "game/main_script.h"
 
@@ -47,6 +48,7 @@ void mainScript::backButtonFunctions() {
 
   switch (Back(it->second)) {
     case Back::MainMenu:
+      if (!engine::Application::canQuit()) break;
       messageBoxCancelYes("ARE YOU SURE YOU WANT TO CLOSE THE GAME?", "", "callbackCloseGame",
                           {"CANCEL", "YES"});
       break;
