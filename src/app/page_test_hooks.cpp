@@ -39,10 +39,10 @@ std::string screenPointJson(engine::Engine& eng, engine::Vector3 world) {
 
 }  // namespace
 
-PageTestHooks pageTestHooks(engine::Engine& eng, content::GameContent& content) {
-  return {[&eng, &content] {
+PageTestHooks pageTestHooks(engine::Engine& eng) {
+  return {[&eng] {
             engine::JsonWriter writer;
-            content.writeState(eng, writer);
+            content::writeGameState(eng, writer);
             return writer.str();
           },
           [&eng](const std::string& path) { return uiRectJson(eng, path); },

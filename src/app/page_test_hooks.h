@@ -5,9 +5,6 @@
 #include <functional>
 #include <string>
 
-namespace content {
-class GameContent;
-}
 namespace engine {
 class Engine;
 }
@@ -27,7 +24,7 @@ struct PageTestHooks {
   std::function<bool(const std::string& url)> openUrl;
 };
 
-// Hooks on a running game; both arguments must outlive them.
-[[nodiscard]] PageTestHooks pageTestHooks(engine::Engine& engine, content::GameContent& content);
+// Hooks on a running game; the engine must outlive them.
+[[nodiscard]] PageTestHooks pageTestHooks(engine::Engine& engine);
 
 }  // namespace app

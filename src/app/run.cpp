@@ -42,7 +42,7 @@ bool writeText(const std::string& path, const std::string& text) {
 
 // The frame rate the application asks for is a cap: the loop sleeps only what is left of
 // the frame's share of a second, so a slow frame is never made slower.
-void capFrameRate(int framesPerSecond, Uint64 frameStart, double tickSeconds) {
+[[maybe_unused]] void capFrameRate(int framesPerSecond, Uint64 frameStart, double tickSeconds) {
   if (framesPerSecond <= 0) return;
   const double target = 1.0 / double(framesPerSecond);
   const double spent = double(SDL_GetPerformanceCounter() - frameStart) * tickSeconds;
@@ -191,7 +191,7 @@ int run(int argc, const char* const* argv) {
   bool screenMaySleep = true;
   Uint64 lastTicks = SDL_GetPerformanceCounter();
   const double tickSeconds = 1.0 / double(SDL_GetPerformanceFrequency());
-  exposeToTestPage(pageTestHooks(eng, gameContent));
+  exposeToTestPage(pageTestHooks(eng));
   int frame = 0;
   runMainLoop([&] {
     if (options.frames && frame >= *options.frames) return false;
