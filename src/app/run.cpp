@@ -162,6 +162,10 @@ int run(int argc, const char* const* argv) {
     }
     const std::string problem = eng.runFrame(actions);
     if (!problem.empty()) say("frame " + std::to_string(frame) + ": " + problem);
+    // In a window the game shows these in its message box.
+    if (!windowed) {
+      while (eng.hasLateNotice()) say(eng.takeLateNotice());
+    }
     if (windowed && eng.application().systemPointerHidden() != systemPointerHidden) {
       systemPointerHidden = eng.application().systemPointerHidden();
       SDL_ShowCursor(systemPointerHidden ? SDL_DISABLE : SDL_ENABLE);

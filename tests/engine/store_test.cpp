@@ -1,4 +1,5 @@
 #include "engine/store/store.h"
+#include "engine/app/engine.h"
 #include "support/scoped_env.h"
 
 #include <gtest/gtest.h>
@@ -464,6 +465,33 @@ std::vector<DamageCase> damageCases() {
          RawDb raw(prefsFile(dir));
          raw.exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value REAL)");
        }},
+      // Damage only the full integrity check sees: the index of the keys names key0 where
+      // the table holds key1, so a lookup of key1 misses and a set of it adds a second row.
+      {"an index entry that disagrees with its row",
+       [](const fs::path& dir) {
+         writeHealthyFile(dir, 3);
+         std::string bytes = readBytes(prefsFile(dir));
+         // The table's row is the key followed by its filler; the index's copy is not.
+         std::size_t at = 0;
+         while ((at = bytes.find("key1", at)) != std::string::npos &&
+                bytes.compare(at + 4, 3, "xxx") == 0) {
+           ++at;
+         }
+         ASSERT_NE(at, std::string::npos);
+         bytes[at + 3] = '0';
+         writeBytes(prefsFile(dir), bytes);
+         RawDb raw(prefsFile(dir));
+         ASSERT_EQ(raw.query("PRAGMA quick_check"), "ok");
+       }},
+      // SQLite opens a file with a write version above 2 read-only, as if from a newer
+      // format: the game never writes one, so it is damage, not a read-only file.
+      {"a write version above 2 in the header",
+       [](const fs::path& dir) {
+         writeHealthyFile(dir, 3);
+         std::string bytes = readBytes(prefsFile(dir));
+         bytes[18] = 3;
+         writeBytes(prefsFile(dir), bytes);
+       }},
       {"prefs is a view",
        [](const fs::path& dir) {
          RawDb raw(prefsFile(dir));
@@ -701,4 +729,78 @@ TEST(StoreDataDir, FollowsXdgThenHomeThenWorkingDirectory) {
         << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)")
         << " HOME=" << (c.home ? c.home : "(unset)");
   }
+}
+
+// --- Counters shared by instances ------------------------------------------------------
+
+// Instances started together on one save each count: the change is made in the database,
+// never read, added to and written back by the game.
+TEST(StoreCounters, InstancesCountingTogetherLoseNoCount) {
+  ScratchDir dir;
+  {
+    Store store = Store::open(dir.path());
+    ASSERT_TRUE(store.persistent());
+    store.setInt("startupCounter", 10);
+  }
+  constexpr int kProcesses = 4;
+  constexpr int kEach = 25;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      Store store = Store::open(dir.path());
+      int failures = store.persistent() ? 0 : 1;
+      for (int i = 0; i < kEach; ++i) {
+        if (store.addInt("startupCounter", 1) <= 10) ++failures;
+      }
+      _exit(failures == 0 && store.persistent() ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (const pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(Store::open(dir.path()).getInt("startupCounter", 0), 10 + kProcesses * kEach);
+}
+
+TEST(StoreCounters, AddSaturatesAndRaiseKeepsTheLarger) {
+  ScratchDir dir;
+  Store store = Store::open(dir.path());
+  EXPECT_EQ(store.addInt("fresh", 3), 3);
+  EXPECT_EQ(store.addInt("fresh", -5), -2);
+  store.setInt("high", INT_MAX - 1);
+  EXPECT_EQ(store.addInt("high", 5), INT_MAX);
+  store.setString("text", "12");
+  EXPECT_EQ(store.addInt("text", 1), 1);  // a value of another type counts as 0
+  EXPECT_EQ(store.raiseInt("best", 40), 40);
+  EXPECT_EQ(store.raiseInt("best", 30), 40);
+  EXPECT_EQ(store.raiseInt("best", 55), 55);
+  Store reopened = Store::open(dir.path());
+  EXPECT_EQ(reopened.getInt("high", 0), INT_MAX);
+  EXPECT_EQ(reopened.getInt("best", 0), 55);
+}
+
+// A save that stops working in the middle of a session is told when it happens, not only
+// at the next start: the engine hands the notice on after the frame that failed to save.
+TEST(StoreNoSave, AFailureMidSessionReachesThePlayerAtOnce) {
+  ScratchDir dir;
+  engine::EngineSettings settings;
+  settings.dataDir = dir.path();
+  engine::Engine e(settings);
+  EXPECT_TRUE(e.notices().empty());
+  e.step(1.0f / 60.0f);
+  EXPECT_FALSE(e.hasLateNotice());
+  {
+    RawDb locker(prefsFile(dir.path()));
+    ASSERT_EQ(locker.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    EXPECT_FALSE(e.store().setInt("during", 2));
+    EXPECT_EQ(locker.exec("ROLLBACK"), SQLITE_OK);
+  }
+  e.step(1.0f / 60.0f);
+  ASSERT_TRUE(e.hasLateNotice());
+  EXPECT_NE(e.takeLateNotice().find("not be saved"), std::string::npos);
+  EXPECT_FALSE(e.hasLateNotice());
 }

@@ -62,6 +62,51 @@ TEST(GameMessageBox, AnOkBoxShowsOneButtonAndAReopenedBoxShowsTheNewRequest) {
   EXPECT_NE(boxes[1].find("\"buttons\":[\"OK\"]"), std::string::npos) << boxes[1];
 }
 
+// A box opened over a box (a second question, or a notice, while one is showing) still
+// leads back to the screen under the first: its answer and the back key never come back
+// to the box itself, which would leave nothing to leave it by.
+TEST(GameMessageBox, ABoxOverABoxReturnsToTheScreenUnderBoth) {
+  for (const bool byBackKey : {false, true}) {
+    SCOPED_TRACE(byBackKey ? "back key" : "OK");
+    GameTestContext ctx;
+    ctx.settle();
+    ctx.goTo("Stats");
+    mainScript& g = ctx.game();
+    g.askResetStats();
+    ctx.settle();
+    g.messageBoxOk("Second", "");
+    ctx.settle();
+    ASSERT_EQ(mainScript::curScreen, "MessageBox");
+    if (byBackKey) {
+      ctx.backKey();
+    } else {
+      EXPECT_EQ(ctx.frameWith({{Kind::Click, "Canvas/MessageBox/OkGroup/OkBtn"}}), "");
+    }
+    ctx.settle();
+    EXPECT_EQ(mainScript::curScreen, "Stats");
+  }
+}
+
+// A confirmed restart leaves the box for the match; a back key pressed while the box is
+// still leaving must not turn that into a way back to the box.
+TEST(GameMessageBox, TheBackKeyAfterAConfirmedRestartStillReachesTheMatch) {
+  GameTestContext ctx;
+  ctx.settle();
+  ctx.goTo("Pause");
+  mainScript& g = ctx.game();
+  g.askRestartGame();
+  ctx.settle();
+  ASSERT_EQ(mainScript::curScreen, "MessageBox");
+  EXPECT_EQ(ctx.frameWith({{Kind::Click, "Canvas/MessageBox/YesGroup/YesBtn"}}), "");
+  ctx.frame();  // the restart runs, starting its own change of screen
+  ctx.backKey();
+  ctx.settle();
+  EXPECT_NE(mainScript::curScreen, "MessageBox");
+  ctx.backKey();
+  ctx.settle();
+  EXPECT_NE(mainScript::curScreen, "MessageBox");
+}
+
 TEST(GameMessageBox, YesRunsItsCallbackByNameAndReturnsToTheScreenBefore) {
   GameTestContext ctx;
   ctx.settle();

@@ -27,6 +27,11 @@ void mainScript::update() {
     }
   }
 
+  // Saving that stops in the middle of a session is told at once, in a box of its own.
+  if (!e.headless() && e.hasLateNotice() && curScreen != "MessageBox") {
+    messageBoxOk(e.takeLateNotice(), "");
+  }
+
   // The back key works on every screen; in the match it opens the pause screen.
   if (input.backKeyUp()) backButtonFunctions();
 

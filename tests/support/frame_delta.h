@@ -1,0 +1,8 @@
+#pragma once
+// The frame delta of every headless test and tool: the game's own headless default.
+
+namespace testing_support {
+
+inline constexpr float kFrameDelta = 1.0f / 60.0f;
+
+}  // namespace testing_support
