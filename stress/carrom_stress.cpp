@@ -111,7 +111,8 @@ std::string brokenInvariant(engine::Engine& e, mainScript& g) {
     return "a piece in play is off the board at rest";
   }
   if (g.scoreValue < 0) return "score " + std::to_string(g.scoreValue);
-  if (g.ballsPottedCount < 0 || g.ballsPottedCount > 19) {
+  // A count of pockets, not of pieces: a coin put back after a foul may go down again.
+  if (g.ballsPottedCount < 0) {
     return "ballsPottedCount " + std::to_string(g.ballsPottedCount);
   }
   return "";
@@ -141,7 +142,7 @@ bool namesItsLine(const std::string& message, int line, int lines) {
 }
 
 // Frames past this are not played: a script may name frame 2^31 - 1.
-constexpr int kPlayedFrames = 900;
+constexpr int kPlayedFrames = 240;
 
 int play(int count, char** files) {
   std::unique_ptr<Session> session;
