@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/run_program.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,24 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
-
-// Arguments are passed through the shell; the tests only use paths they made themselves.
-ProgramRun runCarrom(const std::string& arguments) {
-  const std::string command = std::string(CARROM_BINARY) + " " + arguments + " 2>&1";
-  ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 4096> buffer{};
-  size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using testing_support::ProgramRun;
+using testing_support::runCarrom;
 
 class CarromBinary : public ::testing::Test {
  protected:
