@@ -19,6 +19,7 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
+#include "support/json.h"
 
 namespace fs = std::filesystem;
 
@@ -100,9 +101,13 @@ TEST_F(CarromBinary, DumpsTheStateAtExit) {
   text << in.rdbuf();
   const std::string state = text.str();
   EXPECT_EQ(state.front(), '{');
-  EXPECT_NE(state.find("\"gameTime\":0.5"), std::string::npos) << state;  // 30 frames of 1/60 s
-  EXPECT_NE(state.find("\"striker\":{\"position\":[0,3.6,-9.5]}"), std::string::npos) << state;
-  EXPECT_NE(state.find("\"pieces\":["), std::string::npos);
+  const testing_support::Json dump = testing_support::parseJson(state);
+  ASSERT_TRUE(dump.is_object()) << state;
+  // 30 frames of the default 0.0166667 s.
+  EXPECT_NEAR(dump.at("gameTime").get<double>(), 0.5, 1e-5) << state;
+  EXPECT_EQ(dump.at("striker").at("position"), testing_support::Json::parse("[0,3.6,-9.5]"));
+  ASSERT_TRUE(dump.at("pieces").is_array());
+  EXPECT_EQ(dump.at("pieces").size(), 19u);
 }
 
 TEST_F(CarromBinary, TheSameSeedGivesTheSameState) {

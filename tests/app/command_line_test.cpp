@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+
+#include "support/unprivileged.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -260,13 +262,16 @@ TEST_F(CommandLine, BadFilesNameTheFileAndTheProblem) {
   }
 }
 
+// Run without root's privileges, so the permission binds under CI's root too.
 TEST_F(CommandLine, AnUnreadableInputFileIsAnError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
   write("locked.txt", "0 click A\n");
   std::filesystem::permissions(dir_ / "locked.txt", std::filesystem::perms::none);
-  const ParseOutcome outcome = parse({"--input", at("locked.txt")});
-  ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Error);
-  EXPECT_EQ(outcome.message, "--input: cannot read '" + at("locked.txt") + "': Permission denied");
+  testing_support::makeReachable(dir_);
+  const std::string message = testing_support::runUnprivileged([&] {
+    const ParseOutcome outcome = parse({"--input", at("locked.txt")});
+    return outcome.kind == ParseOutcome::Kind::Error ? outcome.message : "<accepted>";
+  });
+  EXPECT_EQ(message, "--input: cannot read '" + at("locked.txt") + "': Permission denied");
 }
 
 TEST_F(CommandLine, HelpListsEveryOptionAndExitsWithZero) {

@@ -1,6 +1,7 @@
 #include "engine/store/store.h"
 #include "engine/app/engine.h"
 #include "support/scoped_env.h"
+#include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -610,27 +611,29 @@ TEST(StoreNoSave, UncreatableDirectoryRunsInMemoryWithOneNotice) {
   EXPECT_EQ(readBytes(blocker), "a regular file");
 }
 
+// Run without root's privileges, so the read-only folder and file bind under CI's root too.
 TEST(StoreNoSave, ReadOnlyDirectoryRunsInMemoryKeepingTheFile) {
-  if (geteuid() == 0)
-    GTEST_SKIP() << "root ignores permission bits; the uncreatable-directory and locked-file "
-                    "tests cover running without saving";
   ScratchDir dir;
   {
     Store store = Store::open(dir.path());
     store.setInt("kept", 8);
   }
   const std::string before = readBytes(prefsFile(dir.path()));
-  fs::permissions(prefsFile(dir.path()), fs::perms::owner_read, fs::perm_options::replace);
-  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec,
+  fs::permissions(prefsFile(dir.path()), fs::perms::owner_read | fs::perms::others_read,
                   fs::perm_options::replace);
-  {
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::others_read | fs::perms::others_exec,
+                  fs::perm_options::replace);
+  const std::string seen = testing_support::runUnprivileged([&] {
     Store store = Store::open(dir.path());
-    EXPECT_FALSE(store.persistent());
-    EXPECT_EQ(store.takeNotices().size(), 1u);
-    EXPECT_EQ(store.getInt("kept", 0), 8);
-    EXPECT_FALSE(store.setInt("new", 1));
-    EXPECT_EQ(store.getInt("new", 0), 1);
-  }
+    std::string out = store.persistent() ? "persistent" : "in memory";
+    out += " notices " + std::to_string(store.takeNotices().size());
+    out += " kept " + std::to_string(store.getInt("kept", 0));
+    out += store.setInt("new", 1) ? " saved" : " not saved";
+    out += " new " + std::to_string(store.getInt("new", 0));
+    return out;
+  });
+  EXPECT_EQ(seen, "in memory notices 1 kept 8 not saved new 1");
   fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::replace);
   EXPECT_EQ(readBytes(prefsFile(dir.path())), before);
 }

@@ -51,6 +51,9 @@ class GameTestContext {
   [[nodiscard]] game::mainScript& game() { return *game_; }
   [[nodiscard]] const content::CanvasLayout& layout() const { return layout_; }
   [[nodiscard]] const std::filesystem::path& dataDir() const { return dataDir_; }
+  // Removes the context's folders now, for a death test's dying statement: the child
+  // that dies never runs the destructor that would. Open files live on unlinked.
+  void removeFilesNow();
   [[nodiscard]] engine::GameObject* find(std::string_view path) const;
 
   // One frame of dt seconds; `input` runs between the frame's start and its stages, the

@@ -48,7 +48,7 @@ class InGameViewRender : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (renderer_ == nullptr) GTEST_SKIP() << gl_->error;
+    if (renderer_ == nullptr) CARROM_SKIP_OR_FAIL_WITHOUT_GL(gl_->error);
     mainScript::resetProcessWideState();
     engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{});
     content_ = std::make_unique<content::GameContent>();

@@ -250,17 +250,45 @@ std::unique_ptr<PrefsDb> PrefsDb::openMemory() {
   return db;
 }
 
-std::unique_ptr<PrefsDb> PrefsDb::memoryCopyOf(const std::filesystem::path& file) {
-  std::unique_ptr<PrefsDb> memory = openMemory();
-  sqlite3* raw = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close(raw);
-    return memory;
+namespace {
+
+// The file as an SQLite URI that opens it immutable: read as it stands, with no -shm
+// made and no lock taken. Characters a URI gives a meaning to are escaped.
+std::string immutableUri(const std::filesystem::path& file) {
+  std::string uri = "file:";
+  for (const char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
   }
-  PrefsDb source(raw);
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-  // A file that cannot be read gives what it can; the getters check every value's type.
-  if (source.prepareStatements()) (void)source.copyInto(*memory);
+  return uri + "?immutable=1";
+}
+
+}  // namespace
+
+std::unique_ptr<PrefsDb> PrefsDb::memoryCopyOf(const std::filesystem::path& file) {
+  // A read-only open of a WAL file needs to make its -shm, which a folder the game may
+  // not write refuses: then the file is read as it stands, immutable. Its -wal, if any,
+  // is not applied, but nothing is ever written either way.
+  const auto copyFrom = [](const std::string& name, int flags, std::unique_ptr<PrefsDb>& memory) {
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(name.c_str(), &raw, flags, nullptr) != SQLITE_OK) {
+      sqlite3_close(raw);
+      return false;
+    }
+    PrefsDb source(raw);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    // A file that cannot be read gives what it can; the getters check every value's type.
+    return source.prepareStatements() && source.copyInto(*memory);
+  };
+  std::unique_ptr<PrefsDb> memory = openMemory();
+  if (copyFrom(file.string(), SQLITE_OPEN_READONLY, memory)) return memory;
+  memory = openMemory();
+  (void)copyFrom(immutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, memory);
   return memory;
 }
 

@@ -35,6 +35,11 @@ void mainScript::loadSavedData() {
   // 1.
   // Counted in the database, so instances started together each count once.
   startupCounter = s.addInt("startupCounter", 1);
+  // A negative count (a hand-edited or damaged save) restarts: this start is the first.
+  if (startupCounter < 1) {
+    startupCounter = 1;
+    s.setInt("startupCounter", startupCounter);
+  }
   // 2-4. The start-up draws are the defaults.
   playerNames[0] = s.getString("playerNames0", playerNames[0]);
   playerNames[1] = s.getString("playerNames1", playerNames[1]);
