@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
+
 #include "support/run_program.h"
 
 #include <sys/wait.h>
@@ -30,14 +32,8 @@ using testing_support::runCarrom;
 
 class CarromBinary : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("carrom-e2e-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  testing_support::TempDir temp_{"carrom-e2e"};
+  const fs::path dir_ = temp_.path();
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   std::string write(const std::string& name, const std::string& text) const {
@@ -47,8 +43,6 @@ class CarromBinary : public ::testing::Test {
   std::string headless(const std::string& extra) const {
     return "--headless --seed 3 --data-dir " + path("data") + " " + extra;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(CarromBinary, BadCommandLineValuesStopBeforeAnythingRuns) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
+
 #include "support/unprivileged.h"
 #include <unistd.h>
 
@@ -47,18 +49,10 @@ void expectSameOptions(const Options& actual, const Options& expected, const std
 class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("carrom_command_line_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_ / "out");
     write("good.txt", "# tap the play button\n0 click Canvas/Play\n3 call hitTheBall 0.8\n");
     write("bad.txt", "0 click Canvas/Play\n\n4 jump high\n");
     write("file.txt", "not a directory");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::permissions(dir_ / "locked.txt", std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(dir_);
   }
 
   void write(const std::string& name, const std::string& text) {
@@ -66,7 +60,8 @@ class CommandLine : public ::testing::Test {
   }
   std::string at(const std::string& name) const { return (dir_ / name).string(); }
 
-  std::filesystem::path dir_;
+  testing_support::TempDir temp_{"carrom-command-line"};
+  const std::filesystem::path dir_ = temp_.path();
 };
 
 TEST_F(CommandLine, NoOptionsGivesTheDefaults) {

@@ -1,6 +1,7 @@
 #include "engine/store/store.h"
 #include "engine/app/engine.h"
 #include "support/scoped_env.h"
+#include "support/temp_dir.h"
 #include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -33,25 +34,7 @@ namespace fs = std::filesystem;
 
 // A scratch directory per test, with direct access to the prefs file for hand-editing
 // it the way a player (or a damaged disk) might.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "carrom-store-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  [[nodiscard]] const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using ScratchDir = testing_support::TempDir;
 
 std::string readBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -23,10 +23,11 @@
 #include "engine/app/engine.h"
 #include "engine/core/image.h"
 #include "game/main_script.h"
+#include "support/frame_delta.h"
 
 namespace game_test {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 
 struct ContextOptions {
   // Empty: a fresh directory of the context's own, removed with it.

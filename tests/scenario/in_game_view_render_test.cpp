@@ -20,6 +20,7 @@
 #include "engine/ui/ui_draw_list.h"
 #include "game/main_script.h"
 #include "support/offscreen_gl_context.h"
+#include "support/frame_delta.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ using game::mainScript;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 
 struct Rgb {
   int r, g, b;

@@ -4,5 +4,7 @@
 namespace testing_support {
 
 inline constexpr float kFrameDelta = 1.0f / 60.0f;
+// The name the tests have always used for it.
+inline constexpr float kFrame = kFrameDelta;
 
 }  // namespace testing_support

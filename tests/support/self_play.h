@@ -20,6 +20,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include "support/frame_delta.h"
 
 namespace testing_support {
 
@@ -41,7 +42,7 @@ class SelfPlay {
   game::mainScript& game() { return *game::mainScript::instance; }
   engine::Engine& engine() { return *engine_; }
 
-  static constexpr float kFrame = 1.0f / 60.0f;
+  static constexpr float kFrame = testing_support::kFrameDelta;
   // A shot that has not come to rest by then is stuck.
   static constexpr float kRestLimit = 15.0f;
   // A turn that has not struck by then is stuck (the computer needs about 3 s).
