@@ -356,7 +356,8 @@ def cli_batch(ctx, rnd, tally):
             problem = "the message does not name %s: %s" % (names, err.strip()[:300])
         elif "At Most" in err or "bad_alloc" in err:
             problem = "an unreadable message: %s" % err.strip()[:300]
-        elif after != before:
+        elif after != before and codes == (2,):
+            # Refused up front; a write that fails at its moment comes after the session ran.
             problem = "it created %s" % sorted(after - before)
         tally.add("cli", runs=1)
         if problem:
@@ -422,7 +423,9 @@ def healthy(path):
             return ok
         finally:
             con.close()
-    except sqlite3.Error:
+    except (sqlite3.Error, ValueError):
+        # ValueError: SQLite's message about a damaged schema may quote bytes that are
+        # not UTF-8, and Python cannot even decode the error.
         return False
     finally:
         shutil.rmtree(d, ignore_errors=True)
@@ -798,7 +801,8 @@ def main():
 
     shutil.rmtree(ctx.scratch, ignore_errors=True)
     summary = {"seconds": round(time.monotonic() - start, 1), "seed": seed,
-               "modes": {m: tally.modes.get(m, {"runs": 0, "failures": 0}) for m in modes},
+               "modes": {m: tally.modes.get(m, {"runs": 0, "failures": 0})
+                         for m in MODES if m in modes or m in tally.modes},
                "failures": tally.failures}
     if tally.failures:
         print("failing cases are in %s" % out_dir)

@@ -24,7 +24,13 @@ std::string_view nextField(std::string_view& rest) {
   return field;
 }
 
-std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string inQuotes(std::string_view text) {
+  // Appended piece by piece: GCC 12 warns falsely about a chain of operator+ at -O3.
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.append(1, '\'').append(text).append(1, '\'');
+  return quoted;
+}
 
 struct CommandName {
   std::string_view name;
