@@ -219,7 +219,7 @@ def fuzz_batch(ctx, rnd, tally):
         with ctx.lock:
             corpus, ctx.corpus_pending = ctx.corpus_pending, []
         files.extend(corpus)
-    for i in range(200):
+    for i in range(ctx.fuzz_scripts):
         data = maker.grammatical(rnd) if rnd.random() < 0.5 else maker.mutated(rnd)
         path = os.path.join(work, "s%03d.txt" % i)
         with open(path, "wb") as f:
@@ -513,7 +513,7 @@ def damage(rnd, real, d):
 
 
 def store_batch(ctx, rnd, tally):
-    for _ in range(20):
+    for _ in range(5 if ctx.monkey_events < 5000 else 20):
         d = tempfile.mkdtemp(prefix="store-", dir=ctx.scratch)
         what = damage(rnd, ctx.real_store, d)
         target = os.path.join(d, "prefs.sqlite3")
@@ -594,7 +594,7 @@ def kill_batch(ctx, rnd, tally, slot):
     d = os.path.join(ctx.scratch, "kill-%d" % slot)
     os.makedirs(d, exist_ok=True)
     prefs = os.path.join(d, "prefs.sqlite3")
-    for _ in range(20):
+    for _ in range(5 if ctx.monkey_events < 5000 else 20):
         before = counter(prefs)
         script = os.path.join(ctx.scratch, "kill-%d.txt" % slot)
         with open(script, "w") as f:
@@ -734,9 +734,13 @@ def main():
     ctx.scratch = tempfile.mkdtemp(prefix="carrom-stress-")
     out_dir = os.path.abspath(args.out or os.path.join(os.getcwd(), "stress-failures", time.strftime("%Y%m%d-%H%M%S")))
     tally = Tally(out_dir)
+    # Short runs take small batches, so the last batch started before the end does not
+    # run far past it (a sanitizer build is several times slower).
+    short = args.seconds < 600 and not args.until
     ctx.binary_scripts = 4
-    ctx.monkey_events = 5000
-    ctx.soak_matches = 3
+    ctx.fuzz_scripts = 50 if short else 200
+    ctx.monkey_events = 1000 if short else 5000
+    ctx.soak_matches = 1 if short else 3
     ctx.soak_next = 0
     ctx.corpus_pending = sorted(os.path.join(CORPUS, n) for n in os.listdir(CORPUS)) if os.path.isdir(CORPUS) else []
     code, out, err, hung = run([ctx.tool, "names"], timeout=60)
