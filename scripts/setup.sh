@@ -9,7 +9,8 @@ packages=(
   libbullet-dev libsqlite3-dev libglm-dev libcli11-dev libstb-dev
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  python3
 )
 # The web build (scripts/web.sh): the compiler, what builds its libraries from Debian's
 # source packages, and the browser its test runs in.

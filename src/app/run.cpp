@@ -221,6 +221,10 @@ int run(int argc, const char* const* argv) {
     const std::string problem = eng.runFrame(actions);
     if (!problem.empty()) say("frame " + std::to_string(frame) + ": " + problem);
     const engine::Application& app = eng.application();
+    // In a window the game shows these in its message box.
+    if (!windowed) {
+      while (eng.hasLateNotice()) say(eng.takeLateNotice());
+    }
     if (windowed && app.systemPointerHidden() != systemPointerHidden) {
       systemPointerHidden = app.systemPointerHidden();
       SDL_ShowCursor(systemPointerHidden ? SDL_DISABLE : SDL_ENABLE);

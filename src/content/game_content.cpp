@@ -1,5 +1,8 @@
 #include "content/game_content.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "content/scene/game_scene.h"
@@ -69,6 +72,40 @@ std::vector<engine::SceneStep> gameSceneSteps(Resources& resources, bool houseAd
       },
   };
 }
+
+namespace {
+
+// The striker's and every piece's position and rotation, bit for bit, as one 64-bit
+// FNV-1a hash: two runs that agree on it end on exactly the same board, whatever build
+// or machine made them.
+class BoardHash {
+ public:
+  void add(const engine::GameObject* object) {
+    addByte(object != nullptr && object->activeSelf() ? 1 : 0);
+    if (object == nullptr) return;
+    const engine::Vector3 p = object->position();
+    const engine::Quaternion q = object->rotation();
+    for (const float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) {
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, &f, sizeof bits);
+      for (int i = 0; i < 4; ++i) addByte(std::uint8_t(bits >> (8 * i)));
+    }
+  }
+  [[nodiscard]] std::string hex() const {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash_));
+    return text;
+  }
+
+ private:
+  void addByte(std::uint8_t byte) {
+    hash_ ^= byte;
+    hash_ *= 0x100000001b3ull;
+  }
+  std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+}  // namespace
 
 void GameContent::writeState(engine::Engine& engine, engine::JsonWriter& out) const {
   writeGameState(engine, out);
@@ -342,16 +379,20 @@ void writeGameState(engine::Engine& engine, engine::JsonWriter& out) {
   if (const engine::GameObject* striker = scene.find("gola")) {
     out.key("striker").beginObject().field("position", striker->position()).endObject();
   }
+  BoardHash hash;
+  hash.add(scene.find("gola"));
   out.key("pieces").beginArray();
   for (int k = 0; k < mainScript::TOTAL_BALLS_COUNT; ++k) {
     const engine::GameObject* piece =
         g != nullptr ? g->ballsArray[k] : scene.find("ballsParent/" + std::to_string(k + 1));
+    hash.add(piece);
     out.beginObject()
         .field("active", piece != nullptr && piece->activeSelf())
         .field("position", piece != nullptr ? piece->position() : engine::Vector3(0.0f))
         .endObject();
   }
   out.endArray();
+  out.field("boardHash", hash.hex());
   writeShellState(engine, out);
   out.endObject();
 }

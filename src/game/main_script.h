@@ -190,6 +190,8 @@ class mainScript final : public engine::Behaviour {
   static inline int startupCounter = 0;
   static inline int totalGamesWonSinglePlayer = 0;
   static inline int totalBallsPocketed = 0;
+  // totalBallsPocketed as the store last gave it: what the session adds is the difference.
+  static inline int totalBallsPocketedSaved = 0;
   static inline int totalTimePlayed = 0;
   static inline std::string totalTimeFormated;
   static inline int totalGamesPlayed = 0;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
+
+#include "support/run_program.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,40 +23,19 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
+#include "support/json.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
-
-// Arguments are passed through the shell; the tests only use paths they made themselves.
-ProgramRun runCarrom(const std::string& arguments) {
-  const std::string command = std::string(CARROM_BINARY) + " " + arguments + " 2>&1";
-  ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 4096> buffer{};
-  size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using testing_support::ProgramRun;
+using testing_support::runCarrom;
 
 class CarromBinary : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("carrom-e2e-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  testing_support::TempDir temp_{"carrom-e2e"};
+  const fs::path dir_ = temp_.path();
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   std::string write(const std::string& name, const std::string& text) const {
@@ -62,8 +45,6 @@ class CarromBinary : public ::testing::Test {
   std::string headless(const std::string& extra) const {
     return "--headless --seed 3 --data-dir " + path("data") + " " + extra;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(CarromBinary, BadCommandLineValuesStopBeforeAnythingRuns) {
@@ -116,9 +97,13 @@ TEST_F(CarromBinary, DumpsTheStateAtExit) {
   text << in.rdbuf();
   const std::string state = text.str();
   EXPECT_EQ(state.front(), '{');
-  EXPECT_NE(state.find("\"gameTime\":0.5"), std::string::npos) << state;  // 30 frames of 1/60 s
-  EXPECT_NE(state.find("\"striker\":{\"position\":[0,3.6,-9.5]}"), std::string::npos) << state;
-  EXPECT_NE(state.find("\"pieces\":["), std::string::npos);
+  const testing_support::Json dump = testing_support::parseJson(state);
+  ASSERT_TRUE(dump.is_object()) << state;
+  // 30 frames of the default 0.0166667 s.
+  EXPECT_NEAR(dump.at("gameTime").get<double>(), 0.5, 1e-5) << state;
+  EXPECT_EQ(dump.at("striker").at("position"), testing_support::Json::parse("[0,3.6,-9.5]"));
+  ASSERT_TRUE(dump.at("pieces").is_array());
+  EXPECT_EQ(dump.at("pieces").size(), 19u);
 }
 
 TEST_F(CarromBinary, ARunSeededFromTheClockPrintsItsSeedAndReplaysWithIt) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include "support/temp_dir.h"
+
+#include "support/unprivileged.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -50,9 +54,6 @@ void expectSameOptions(const Options& actual, const Options& expected, const std
 class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("carrom_command_line_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_ / "out");
     write("good.txt", "# tap the play button\n0 click Canvas/Play\n3 call hitTheBall 0.8\n");
     write("bad.txt", "0 click Canvas/Play\n\n4 jump high\n");
@@ -63,18 +64,14 @@ class CommandLine : public ::testing::Test {
     while (huge.size() <= engine::InputScript::kMaxFileBytes) huge += "# a comment line\n";
     write("huge.txt", huge);
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::permissions(dir_ / "locked.txt", std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(dir_);
-  }
 
   void write(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / name) << text;
   }
   std::string at(const std::string& name) const { return (dir_ / name).string(); }
 
-  std::filesystem::path dir_;
+  testing_support::TempDir temp_{"carrom-command-line"};
+  const std::filesystem::path dir_ = temp_.path();
 };
 
 TEST_F(CommandLine, NoOptionsGivesTheDefaults) {
@@ -299,13 +296,16 @@ TEST_F(CommandLine, BadFilesNameTheFileAndTheProblem) {
   }
 }
 
+// Run without root's privileges, so the permission binds under CI's root too.
 TEST_F(CommandLine, AnUnreadableInputFileIsAnError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
   write("locked.txt", "0 click A\n");
   std::filesystem::permissions(dir_ / "locked.txt", std::filesystem::perms::none);
-  const ParseOutcome outcome = parse({"--input", at("locked.txt")});
-  ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Error);
-  EXPECT_EQ(outcome.message, "--input: cannot read '" + at("locked.txt") + "': Permission denied");
+  testing_support::makeReachable(dir_);
+  const std::string message = testing_support::runUnprivileged([&] {
+    const ParseOutcome outcome = parse({"--input", at("locked.txt")});
+    return outcome.kind == ParseOutcome::Kind::Error ? outcome.message : "<accepted>";
+  });
+  EXPECT_EQ(message, "--input: cannot read '" + at("locked.txt") + "': Permission denied");
 }
 
 TEST_F(CommandLine, HelpListsEveryOptionAndExitsWithZero) {

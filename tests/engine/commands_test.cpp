@@ -37,7 +37,9 @@ TEST(Commands, RefusesUnknownNamesAndWrongArguments) {
       {"nosuch", "", "nosuch"},          {"setGameMode", "two", "two"},
       {"setGameMode", "2.5", "2.5"},     {"setGameMode", "", "int"},
       {"hitTheBall", "fast", "fast"},    {"hitTheBall", "nan", "nan"},
-      {"startNewGame", "1", "no argument"},
+      {"startNewGame", "1", "no argument"}, {"hitTheBall", "+1", "+1"},
+      {"hitTheBall", "0x1p31", "0x1p31"}, {"hitTheBall", " 1", " 1"},
+      {"hitTheBall", "inf", "inf"},      {"setGameMode", "+2", "+2"},
   };
   for (const Case& c : cases) {
     const auto error = registry.call(c.name, c.arg);

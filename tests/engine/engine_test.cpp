@@ -11,12 +11,13 @@
 
 #include <string>
 #include <vector>
+#include "support/frame_delta.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 
 std::vector<std::string>* gLog = nullptr;
 

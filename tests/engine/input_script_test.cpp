@@ -181,8 +181,6 @@ TEST(InputScriptParse, BadLinesNameTheLineAndTheText) {
       {"0 slider P 1 2", 1, "line 1: unexpected field '2' after slider"},
       {"0 call", 1, "line 1: call METHOD is missing"},
       {"0 call f 1 2", 1, "line 1: unexpected field '2' after call"},
-      {"0 call f 3000000000", 1, "line 1: call argument '3000000000' is outside the int range"},
-      {"0 call f 1e99", 1, "line 1: call argument '1e99' is outside the float range"},
   };
   for (const Case& c : cases) {
     const ScriptParseResult result = InputScript::parse(c.text);
@@ -331,3 +329,43 @@ TEST_F(InputScriptLoad, FileProblemsAreLineZeroAndNameTheFile) {
 
 }  // namespace
 }  // namespace engine
+
+// A number means the same wherever a script holds one: what a slider refuses, a float call
+// refuses, and what a float call takes is not refused because it would not fit an int.
+TEST(InputScriptValidate, CallArgumentsFollowTheScriptsNumberGrammar) {
+  engine::CommandRegistry operations;
+  operations.addFloat("hitTheBall", [](float) {});
+  operations.addInt("setGameMode", [](int) {});
+  operations.addString("switchScreen", [](const std::string&) {});
+  const auto noPath = [](std::string_view) { return true; };
+  struct Case {
+    std::string number;
+    bool numberOk;  // as a slider value and as a float argument
+  };
+  const Case cases[] = {
+      {"0.5", true},   {"-2", true},    {"3000000000", true}, {"1e3", true},
+      {".5", true},    {"+1", false},   {"0x1p31", false},    {"inf", false},
+      {"nan", false},  {"1e99", false}, {"1.5x", false},      {"-", false},
+  };
+  for (const Case& c : cases) {
+    const engine::ScriptParseResult slider = engine::InputScript::parse("0 slider P " + c.number);
+    EXPECT_EQ(slider.ok(), c.numberOk) << "slider " << c.number;
+    const engine::ScriptParseResult call = engine::InputScript::parse("0 call hitTheBall " + c.number);
+    ASSERT_TRUE(call.ok()) << c.number;  // the operation's type decides, below
+    const auto error = call.script.validate(noPath, operations);
+    EXPECT_EQ(!error.has_value(), c.numberOk) << "call hitTheBall " << c.number;
+    if (error) {
+      EXPECT_EQ(error->message,
+                "line 1: \"hitTheBall\" takes a float argument, not \"" + c.number + "\"");
+    }
+    // Any field serves a string parameter.
+    const engine::ScriptParseResult text = engine::InputScript::parse("0 call switchScreen " + c.number);
+    ASSERT_TRUE(text.ok());
+    EXPECT_FALSE(text.script.validate(noPath, operations).has_value()) << c.number;
+  }
+  const engine::ScriptParseResult big = engine::InputScript::parse("0 call setGameMode 3000000000");
+  ASSERT_TRUE(big.ok());
+  const auto error = big.script.validate(noPath, operations);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->message, "line 1: \"setGameMode\" takes an int argument, not \"3000000000\"");
+}

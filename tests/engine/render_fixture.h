@@ -89,7 +89,7 @@ class RenderGl : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (renderer_ == nullptr) GTEST_SKIP() << (skipReason_ ? *skipReason_ : "no renderer");
+    if (renderer_ == nullptr) CARROM_SKIP_OR_FAIL_WITHOUT_GL(skipReason_ ? *skipReason_ : "no renderer");
     renderer_->settings().clearColor = kClear;
     renderer_->settings().ambient = Color(0.2f, 0.2f, 0.2f);
     GameObject& cam = scene_.createObject("Camera");

@@ -1,5 +1,8 @@
 #include "engine/store/store.h"
+#include "engine/app/engine.h"
 #include "support/scoped_env.h"
+#include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -32,25 +35,7 @@ namespace fs = std::filesystem;
 
 // A scratch directory per test, with direct access to the prefs file for hand-editing
 // it the way a player (or a damaged disk) might.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "carrom-store-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  [[nodiscard]] const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using ScratchDir = testing_support::TempDir;
 
 std::string readBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -465,6 +450,33 @@ std::vector<DamageCase> damageCases() {
          RawDb raw(prefsFile(dir));
          raw.exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value REAL)");
        }},
+      // Damage only the full integrity check sees: the index of the keys names key0 where
+      // the table holds key1, so a lookup of key1 misses and a set of it adds a second row.
+      {"an index entry that disagrees with its row",
+       [](const fs::path& dir) {
+         writeHealthyFile(dir, 3);
+         std::string bytes = readBytes(prefsFile(dir));
+         // The table's row is the key followed by its filler; the index's copy is not.
+         std::size_t at = 0;
+         while ((at = bytes.find("key1", at)) != std::string::npos &&
+                bytes.compare(at + 4, 3, "xxx") == 0) {
+           ++at;
+         }
+         ASSERT_NE(at, std::string::npos);
+         bytes[at + 3] = '0';
+         writeBytes(prefsFile(dir), bytes);
+         RawDb raw(prefsFile(dir));
+         ASSERT_EQ(raw.query("PRAGMA quick_check"), "ok");
+       }},
+      // SQLite opens a file with a write version above 2 read-only, as if from a newer
+      // format: the game never writes one, so it is damage, not a read-only file.
+      {"a write version above 2 in the header",
+       [](const fs::path& dir) {
+         writeHealthyFile(dir, 3);
+         std::string bytes = readBytes(prefsFile(dir));
+         bytes[18] = 3;
+         writeBytes(prefsFile(dir), bytes);
+       }},
       {"prefs is a view",
        [](const fs::path& dir) {
          RawDb raw(prefsFile(dir));
@@ -583,27 +595,29 @@ TEST(StoreNoSave, UncreatableDirectoryRunsInMemoryWithOneNotice) {
   EXPECT_EQ(readBytes(blocker), "a regular file");
 }
 
+// Run without root's privileges, so the read-only folder and file bind under CI's root too.
 TEST(StoreNoSave, ReadOnlyDirectoryRunsInMemoryKeepingTheFile) {
-  if (geteuid() == 0)
-    GTEST_SKIP() << "root ignores permission bits; the uncreatable-directory and locked-file "
-                    "tests cover running without saving";
   ScratchDir dir;
   {
     Store store = Store::open(dir.path());
     store.setInt("kept", 8);
   }
   const std::string before = readBytes(prefsFile(dir.path()));
-  fs::permissions(prefsFile(dir.path()), fs::perms::owner_read, fs::perm_options::replace);
-  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec,
+  fs::permissions(prefsFile(dir.path()), fs::perms::owner_read | fs::perms::others_read,
                   fs::perm_options::replace);
-  {
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::others_read | fs::perms::others_exec,
+                  fs::perm_options::replace);
+  const std::string seen = testing_support::runUnprivileged([&] {
     Store store = Store::open(dir.path());
-    EXPECT_FALSE(store.persistent());
-    EXPECT_EQ(store.takeNotices().size(), 1u);
-    EXPECT_EQ(store.getInt("kept", 0), 8);
-    EXPECT_FALSE(store.setInt("new", 1));
-    EXPECT_EQ(store.getInt("new", 0), 1);
-  }
+    std::string out = store.persistent() ? "persistent" : "in memory";
+    out += " notices " + std::to_string(store.takeNotices().size());
+    out += " kept " + std::to_string(store.getInt("kept", 0));
+    out += store.setInt("new", 1) ? " saved" : " not saved";
+    out += " new " + std::to_string(store.getInt("new", 0));
+    return out;
+  });
+  EXPECT_EQ(seen, "in memory notices 1 kept 8 not saved new 1");
   fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::replace);
   EXPECT_EQ(readBytes(prefsFile(dir.path())), before);
 }
@@ -711,4 +725,78 @@ TEST(StoreDataDir, FollowsXdgThenHomeThenTheAccountsHome) {
     EXPECT_TRUE(location.path.is_absolute());
     EXPECT_TRUE(location.usual);
   }
+}
+
+// --- Counters shared by instances ------------------------------------------------------
+
+// Instances started together on one save each count: the change is made in the database,
+// never read, added to and written back by the game.
+TEST(StoreCounters, InstancesCountingTogetherLoseNoCount) {
+  ScratchDir dir;
+  {
+    Store store = Store::open(dir.path());
+    ASSERT_TRUE(store.persistent());
+    store.setInt("startupCounter", 10);
+  }
+  constexpr int kProcesses = 4;
+  constexpr int kEach = 25;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      Store store = Store::open(dir.path());
+      int failures = store.persistent() ? 0 : 1;
+      for (int i = 0; i < kEach; ++i) {
+        if (store.addInt("startupCounter", 1) <= 10) ++failures;
+      }
+      _exit(failures == 0 && store.persistent() ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (const pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(Store::open(dir.path()).getInt("startupCounter", 0), 10 + kProcesses * kEach);
+}
+
+TEST(StoreCounters, AddSaturatesAndRaiseKeepsTheLarger) {
+  ScratchDir dir;
+  Store store = Store::open(dir.path());
+  EXPECT_EQ(store.addInt("fresh", 3), 3);
+  EXPECT_EQ(store.addInt("fresh", -5), -2);
+  store.setInt("high", INT_MAX - 1);
+  EXPECT_EQ(store.addInt("high", 5), INT_MAX);
+  store.setString("text", "12");
+  EXPECT_EQ(store.addInt("text", 1), 1);  // a value of another type counts as 0
+  EXPECT_EQ(store.raiseInt("best", 40), 40);
+  EXPECT_EQ(store.raiseInt("best", 30), 40);
+  EXPECT_EQ(store.raiseInt("best", 55), 55);
+  Store reopened = Store::open(dir.path());
+  EXPECT_EQ(reopened.getInt("high", 0), INT_MAX);
+  EXPECT_EQ(reopened.getInt("best", 0), 55);
+}
+
+// A save that stops working in the middle of a session is told when it happens, not only
+// at the next start: the engine hands the notice on after the frame that failed to save.
+TEST(StoreNoSave, AFailureMidSessionReachesThePlayerAtOnce) {
+  ScratchDir dir;
+  engine::EngineSettings settings;
+  settings.dataDir = dir.path();
+  engine::Engine e(settings);
+  EXPECT_TRUE(e.notices().empty());
+  e.step(1.0f / 60.0f);
+  EXPECT_FALSE(e.hasLateNotice());
+  {
+    RawDb locker(prefsFile(dir.path()));
+    ASSERT_EQ(locker.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    EXPECT_FALSE(e.store().setInt("during", 2));
+    EXPECT_EQ(locker.exec("ROLLBACK"), SQLITE_OK);
+  }
+  e.step(1.0f / 60.0f);
+  ASSERT_TRUE(e.hasLateNotice());
+  EXPECT_NE(e.takeLateNotice().find("not be saved"), std::string::npos);
+  EXPECT_FALSE(e.hasLateNotice());
 }

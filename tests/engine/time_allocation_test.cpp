@@ -10,6 +10,7 @@
 #include "engine/time/scheduler.h"
 #include "engine/time/tween.h"
 #include "support/allocation_counter.h"
+#include "support/frame_delta.h"
 
 using testing_support::AllocationCounter;
 
@@ -23,7 +24,7 @@ using engine::Scheduler;
 using engine::Tweens;
 
 constexpr int kFrames = 300;
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 
 TEST(SchedulerAllocation, TheCounterSeesAnAllocation) {
   // Without this, a counter that never counts would make the tests below pass vacuously.

@@ -14,13 +14,14 @@
 #include "game/real_game_test.h"
 #include "game/shot/follow_mouse.h"
 #include "game/shot/rotate_object.h"
+#include "support/frame_delta.h"
 
 namespace {
 
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 
 TEST(RotateObject, TurnsSevenTimesItsDirectionPerSecondAndPulsesOverTwoPointFourSeconds) {
   engine::Engine engine(engine::EngineSettings{});

@@ -5,6 +5,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/text.h"
 #include "game/game_test_context.h"
+#include "support/json.h"
 
 namespace game_test {
 namespace {
@@ -69,10 +70,13 @@ TEST(GameRestDetection, EveryRestRunsTheResolutionExactlyOnce) {
   ctx.simulate(1.0f);
   const auto rests = ctx.events("rest");
   ASSERT_EQ(rests.size(), 2u);
-  EXPECT_NE(rests[1].find("\"currentTurn\":0,\"ballsPottedArray\":[0,0],\"ballsPottedCount\":0"),
-            std::string::npos)
-      << rests[1];
-  EXPECT_NE(rests[1].find("\"active\":[true,true"), std::string::npos) << rests[1];
+  const testing_support::Json rest = testing_support::parseJson(rests[1]);
+  EXPECT_EQ(rest.value("currentTurn", -1), 0) << rests[1];
+  EXPECT_EQ(rest.at("ballsPottedArray"), testing_support::Json::parse("[0,0]")) << rests[1];
+  EXPECT_EQ(rest.value("ballsPottedCount", -1), 0) << rests[1];
+  ASSERT_EQ(rest.at("active").size(), 19u) << rests[1];
+  EXPECT_EQ(rest.at("active")[0], true) << rests[1];
+  EXPECT_EQ(rest.at("active")[1], true) << rests[1];
 }
 
 TEST(GameRestDetection, NoRestIsLookedForOutsideTheMatchScreenOrWhilePaused) {
@@ -149,7 +153,9 @@ TEST_F(GameTimeTrialClock, ItCountsDownFromFourMinutesAndStopsOnceAtTimesUp) {
   EXPECT_FALSE(mainScript::ballIsStanding);
   const auto notes = ctx.events("notification");
   ASSERT_EQ(notes.size(), 1u);
-  EXPECT_NE(notes[0].find("\"text\":\"Time's Up!\",\"seconds\":3"), std::string::npos) << notes[0];
+  const testing_support::Json note = testing_support::parseJson(notes[0]);
+  EXPECT_EQ(note.value("text", ""), "Time's Up!") << notes[0];
+  EXPECT_EQ(note.value("seconds", -1.0), 3.0) << notes[0];
 }
 
 TEST_F(GameTimeTrialClock, PocketBonusesAndPausesMoveTheClockAsItsThreeNumbersSay) {

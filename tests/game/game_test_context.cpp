@@ -78,6 +78,10 @@ GameTestContext::GameTestContext(ContextOptions options) {
 
 GameTestContext::~GameTestContext() {
   engine_.reset();
+  removeFilesNow();
+}
+
+void GameTestContext::removeFilesNow() {
   std::error_code ignored;
   std::filesystem::remove_all(eventsPath_.parent_path(), ignored);
   if (ownsDataDir_) std::filesystem::remove_all(dataDir_, ignored);

@@ -23,10 +23,11 @@
 #include "engine/app/engine.h"
 #include "engine/core/image.h"
 #include "game/main_script.h"
+#include "support/frame_delta.h"
 
 namespace game_test {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 
 struct ContextOptions {
   // Empty: a fresh directory of the context's own, removed with it.
@@ -51,6 +52,9 @@ class GameTestContext {
   [[nodiscard]] game::mainScript& game() { return *game_; }
   [[nodiscard]] const content::CanvasLayout& layout() const { return layout_; }
   [[nodiscard]] const std::filesystem::path& dataDir() const { return dataDir_; }
+  // Removes the context's folders now, for a death test's dying statement: the child
+  // that dies never runs the destructor that would. Open files live on unlinked.
+  void removeFilesNow();
   [[nodiscard]] engine::GameObject* find(std::string_view path) const;
 
   // One frame of dt seconds; `input` runs between the frame's start and its stages, the

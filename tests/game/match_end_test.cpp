@@ -15,6 +15,7 @@
 #include "game/main_script.h"
 #include "game/shot/ui_animator_power_meter.h"
 #include "real_game_test.h"
+#include "support/json.h"
 
 namespace {
 
@@ -403,10 +404,12 @@ TEST(MatchEndEvents, TheMatchEndIsReportedInTheEventLog) {
   ctx.frame();
   const auto ends = ctx.events("matchEnd");
   ASSERT_EQ(ends.size(), 1u);
-  EXPECT_NE(ends[0].find("\"gameMode\":2,\"modeType\":2,\"gameWinner\":0,\"bChallengeWon\":false,"
-                         "\"scoreValue\":2000"),
-            std::string::npos)
-      << ends[0];
+  const testing_support::Json end = testing_support::parseJson(ends[0]);
+  EXPECT_EQ(end.value("gameMode", -1), 2) << ends[0];
+  EXPECT_EQ(end.value("modeType", -1), 2) << ends[0];
+  EXPECT_EQ(end.value("gameWinner", -1), 0) << ends[0];
+  EXPECT_EQ(end.value("bChallengeWon", true), false) << ends[0];
+  EXPECT_EQ(end.value("scoreValue", -1), 2000) << ends[0];
 }
 
 }  // namespace

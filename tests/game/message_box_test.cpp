@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/game_test_context.h"
 #include "game/ui/message_box_script.h"
+#include "support/json.h"
 
 namespace game_test {
 namespace {
@@ -36,8 +37,9 @@ TEST(GameMessageBox, ACancelYesBoxShowsTwoCaptionedButtonsAndItsText) {
   EXPECT_EQ(textAt(ctx, "Canvas/MessageBox/Text"), "Really?");
   const auto boxes = ctx.events("messageBox");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("\"text\":\"Really?\",\"buttons\":[\"NO\",\"SURE\"]"), std::string::npos)
-      << boxes[0];
+  const testing_support::Json box = testing_support::parseJson(boxes[0]);
+  EXPECT_EQ(box.value("text", ""), "Really?") << boxes[0];
+  EXPECT_EQ(box.at("buttons"), testing_support::Json::parse(R"(["NO","SURE"])")) << boxes[0];
 }
 
 TEST(GameMessageBox, AnOkBoxShowsOneButtonAndAReopenedBoxShowsTheNewRequest) {
@@ -59,7 +61,54 @@ TEST(GameMessageBox, AnOkBoxShowsOneButtonAndAReopenedBoxShowsTheNewRequest) {
   EXPECT_EQ(messageBoxScript::msgConfirmCallback1, "");
   const auto boxes = ctx.events("messageBox");
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_NE(boxes[1].find("\"buttons\":[\"OK\"]"), std::string::npos) << boxes[1];
+  EXPECT_EQ(testing_support::parseJson(boxes[1]).at("buttons"),
+            testing_support::Json::parse(R"(["OK"])"))
+      << boxes[1];
+}
+
+// A box opened over a box (a second question, or a notice, while one is showing) still
+// leads back to the screen under the first: its answer and the back key never come back
+// to the box itself, which would leave nothing to leave it by.
+TEST(GameMessageBox, ABoxOverABoxReturnsToTheScreenUnderBoth) {
+  for (const bool byBackKey : {false, true}) {
+    SCOPED_TRACE(byBackKey ? "back key" : "OK");
+    GameTestContext ctx;
+    ctx.settle();
+    ctx.goTo("Stats");
+    mainScript& g = ctx.game();
+    g.askResetStats();
+    ctx.settle();
+    g.messageBoxOk("Second", "");
+    ctx.settle();
+    ASSERT_EQ(mainScript::curScreen, "MessageBox");
+    if (byBackKey) {
+      ctx.backKey();
+    } else {
+      EXPECT_EQ(ctx.frameWith({{Kind::Click, "Canvas/MessageBox/OkGroup/OkBtn"}}), "");
+    }
+    ctx.settle();
+    EXPECT_EQ(mainScript::curScreen, "Stats");
+  }
+}
+
+// A confirmed restart leaves the box for the match; a back key pressed while the box is
+// still leaving must not turn that into a way back to the box.
+TEST(GameMessageBox, TheBackKeyAfterAConfirmedRestartStillReachesTheMatch) {
+  GameTestContext ctx;
+  ctx.settle();
+  ctx.goTo("Pause");
+  mainScript& g = ctx.game();
+  g.askRestartGame();
+  ctx.settle();
+  ASSERT_EQ(mainScript::curScreen, "MessageBox");
+  EXPECT_EQ(ctx.frameWith({{Kind::Click, "Canvas/MessageBox/YesGroup/YesBtn"}}), "");
+  ctx.frame();  // the restart runs, starting its own change of screen
+  ctx.backKey();
+  ctx.settle();
+  EXPECT_NE(mainScript::curScreen, "MessageBox");
+  ctx.backKey();
+  ctx.settle();
+  EXPECT_NE(mainScript::curScreen, "MessageBox");
 }
 
 TEST(GameMessageBox, YesRunsItsCallbackByNameAndReturnsToTheScreenBefore) {
@@ -219,8 +268,19 @@ TEST(GameMessageBoxDeathTest, AnAnswerNamingNoScheduledMethodFailsWhenTheBoxOpen
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   GameTestContext ctx;
   ctx.frame();
-  EXPECT_DEATH(ctx.game().messageBoxOk("Hi", "noSuchAnswer"), "noSuchAnswer");
-  EXPECT_DEATH(ctx.game().doThisAfterAnim("noSuchAction"), "noSuchAction");
+  // The child that dies removes its own context's folders first.
+  EXPECT_DEATH(
+      {
+        ctx.removeFilesNow();
+        ctx.game().messageBoxOk("Hi", "noSuchAnswer");
+      },
+      "noSuchAnswer");
+  EXPECT_DEATH(
+      {
+        ctx.removeFilesNow();
+        ctx.game().doThisAfterAnim("noSuchAction");
+      },
+      "noSuchAction");
 }
 
 }  // namespace

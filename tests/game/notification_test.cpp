@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/game_test_context.h"
 #include "game/ui/notification_script.h"
+#include "support/json.h"
 
 namespace game_test {
 namespace {
@@ -76,7 +77,8 @@ TEST_F(GameNotification, AnUntouchedBannerSlidesInStaysAndCompletesOnce) {
 
   const auto notes = ctx.events("notification");
   ASSERT_EQ(notes.size(), 1u);
-  EXPECT_NE(notes[0].find("\"text\":\"Queen needs cover.\",\"seconds\":3"), std::string::npos)
+  EXPECT_EQ(testing_support::parseJson(notes[0]).value("text", ""), "Queen needs cover.");
+  EXPECT_EQ(testing_support::parseJson(notes[0]).value("seconds", -1.0), 3.0)
       << notes[0];
 }
 

@@ -9,12 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include "support/frame_delta.h"
 
 namespace testing_support {
 
 class RealGameTest : public ::testing::Test {
  protected:
-  static constexpr float kFrame = 1.0f / 60.0f;
+  static constexpr float kFrame = testing_support::kFrameDelta;
 
   void SetUp() override {
     game::mainScript::resetProcessWideState();

@@ -194,6 +194,18 @@ TEST(GameSavedData, ValuesOfTheWrongTypeOrAtTheEdgesAreHandled) {
       });
 }
 
+// A hand-edited or damaged save with a negative start-up count: this start still counts
+// as one, never as zero or less.
+TEST(GameSavedData, ANegativeStartupCountStartsAgainAtOne) {
+  for (const int stored : {-1, -1000000, std::numeric_limits<int>::min()}) {
+    withStored([stored](engine::Store& s) { s.setInt("startupCounter", stored); },
+               [stored](GameTestContext& ctx) {
+                 EXPECT_EQ(mainScript::startupCounter, 1) << stored;
+                 EXPECT_EQ(ctx.engine().store().getInt("startupCounter", 0), 1) << stored;
+               });
+  }
+}
+
 TEST(GameSavedData, FormatTime) {
   struct Case {
     int seconds;

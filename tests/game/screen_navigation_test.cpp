@@ -12,6 +12,7 @@
 #include "game/game_test_context.h"
 #include "game/ui/message_box_script.h"
 #include "game/ui/ui_animator.h"
+#include "support/json.h"
 
 namespace game_test {
 namespace {
@@ -92,7 +93,7 @@ TEST(GameScreenNavigation, ASwitchWhileIdleAnimatesFullyOutSwapsAndComesBackIn) 
   EXPECT_FALSE(mainScript::bAnimateGui);
   const auto screens = ctx.events("screen");
   ASSERT_EQ(screens.size(), 1u);
-  EXPECT_NE(screens[0].find("\"screen\":\"Settings\""), std::string::npos) << screens[0];
+  EXPECT_EQ(testing_support::parseJson(screens[0]).value("screen", ""), "Settings") << screens[0];
 }
 
 TEST(GameScreenNavigation, ASwitchWhileTheValueSitsAtOneDropsItToZeroFirst) {

@@ -15,13 +15,14 @@
 #include "engine/input/input_script_player.h"
 #include "engine/physics/rigidbody.h"
 #include "game/main_script.h"
+#include "support/frame_delta.h"
 
 namespace {
 
 using engine::Vector3;
 using game::mainScript;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 
 // The practice board; the script's frame 10 starts the match, play is live by frame 600.
 std::string practiceScript(const std::string& aiming) {

@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/game_test_context.h"
 #include "support/allocation_counter.h"
+#include "support/json.h"
 
 namespace game_test {
 namespace {
@@ -80,8 +81,9 @@ TEST(ScenarioDeterminism, TheSameSeedAndScriptGiveTheSameStateHash) {
   EXPECT_EQ(a.state, b.state);
   EXPECT_EQ(a.events, b.events);
   // The run did reach the match, with the piece moved by the physics.
-  EXPECT_NE(a.state.find("\"curScreen\":\"InGame\""), std::string::npos) << a.state;
-  EXPECT_NE(a.state.find("\"tossDone\":true"), std::string::npos) << a.state;
+  const testing_support::Json state = testing_support::parseJson(a.state);
+  EXPECT_EQ(state.value("curScreen", ""), "InGame") << a.state;
+  EXPECT_EQ(state.value("tossDone", false), true) << a.state;
   EXPECT_GE(a.events.size(), 8u);
   // And the hash sees a different script.
   const ScriptedRun other = playScript(7, mainScript::PRACTICE);

@@ -20,6 +20,7 @@
 #include "engine/ui/ui_draw_list.h"
 #include "game/main_script.h"
 #include "support/offscreen_gl_context.h"
+#include "support/frame_delta.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ using game::mainScript;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 
 struct Rgb {
   int r, g, b;
@@ -48,7 +49,7 @@ class InGameViewRender : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (renderer_ == nullptr) GTEST_SKIP() << gl_->error;
+    if (renderer_ == nullptr) CARROM_SKIP_OR_FAIL_WITHOUT_GL(gl_->error);
     mainScript::resetProcessWideState();
     engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{});
     content_ = std::make_unique<content::GameContent>();

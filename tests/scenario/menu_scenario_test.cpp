@@ -8,6 +8,7 @@
 #include "game/game_test_context.h"
 #include "game/ui/message_box_script.h"
 #include "game/ui/notification_script.h"
+#include "support/json.h"
 
 namespace game_test {
 namespace {
@@ -18,8 +19,7 @@ using Kind = engine::UiAction::Kind;
 std::vector<std::string> screensVisited(const GameTestContext& ctx) {
   std::vector<std::string> screens;
   for (const std::string& line : ctx.events("screen")) {
-    const size_t at = line.find("\"screen\":\"") + 10;
-    screens.push_back(line.substr(at, line.find('"', at) - at));
+    screens.push_back(testing_support::parseJson(line).value("screen", "<none>"));
   }
   return screens;
 }
@@ -101,7 +101,8 @@ TEST(ScenarioMatch, ATimeTrialIsAnnouncedAndThenGoesLiveWithItsClock) {
   ctx.simulate(0.2f);
   const auto notes = ctx.events("notification");
   ASSERT_EQ(notes.size(), 1u);
-  EXPECT_NE(notes[0].find("\"text\":\"Time Trial Start\",\"seconds\":5"), std::string::npos);
+  EXPECT_EQ(testing_support::parseJson(notes[0]).value("text", ""), "Time Trial Start");
+  EXPECT_EQ(testing_support::parseJson(notes[0]).value("seconds", -1.0), 5.0);
   EXPECT_FALSE(g.tossDone);
   // The banner goes after its five seconds; then play is live and the clock starts.
   while (!g.tossDone && ctx.engine().clock().timePrecise() < startedAt + 10.0) ctx.frame();

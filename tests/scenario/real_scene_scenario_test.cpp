@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "support/frame_delta.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 using engine::UiAction;
 using game::mainScript;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 
 // One start of the program against a data directory.
 class RealGame {

@@ -22,10 +22,11 @@
 #include "engine/ui/rect_transform.h"
 #include "game/main_script.h"
 #include "support/script_play.h"
+#include "support/frame_delta.h"
 
 namespace scenario {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 
 class ScriptedGame {
  public:

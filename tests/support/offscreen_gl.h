@@ -38,7 +38,7 @@ class OffscreenGlTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (renderer_ == nullptr) GTEST_SKIP() << (skipReason_ ? *skipReason_ : "no renderer");
+    if (renderer_ == nullptr) CARROM_SKIP_OR_FAIL_WITHOUT_GL(skipReason_ ? *skipReason_ : "no renderer");
   }
 
   // Reads the last frame drawn; it must be width x height.

@@ -2,6 +2,7 @@
 // An offscreen window with its GL context and a renderer, for tests and benchmarks that
 // draw. Making the context is the slow part: make one for a whole suite or program.
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,13 @@ struct OffscreenGl {
   std::unique_ptr<engine::Renderer> renderer;
   std::string error;
 };
+
+// Whether a test that needs GL must fail without it (CARROM_REQUIRE_GL set to anything but
+// 0, as CI sets it) instead of skipping, so a machine with no GL cannot pass the suite.
+inline bool glRequired() {
+  const char* value = std::getenv("CARROM_REQUIRE_GL");
+  return value != nullptr && *value != '\0' && std::string(value) != "0";
+}
 
 inline OffscreenGl makeOffscreenGl(int width, int height) {
   OffscreenGl gl;
@@ -39,3 +47,12 @@ inline OffscreenGl makeOffscreenGl(int width, int height) {
 }
 
 }  // namespace testing_support
+
+// In a test's SetUp: skips the test without GL, or fails it where GL is required.
+#define CARROM_SKIP_OR_FAIL_WITHOUT_GL(reason)                                  \
+  do {                                                                          \
+    if (testing_support::glRequired()) {                                        \
+      GTEST_FAIL() << "CARROM_REQUIRE_GL is set, and there is " << (reason);    \
+    }                                                                           \
+    GTEST_SKIP() << (reason);                                                   \
+  } while (false)

@@ -20,6 +20,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include "support/frame_delta.h"
 
 namespace testing_support {
 
@@ -41,7 +42,7 @@ class SelfPlay {
   game::mainScript& game() { return *game::mainScript::instance; }
   engine::Engine& engine() { return *engine_; }
 
-  static constexpr float kFrame = 1.0f / 60.0f;
+  static constexpr float kFrame = testing_support::kFrameDelta;
   // A shot that has not come to rest by then is stuck.
   static constexpr float kRestLimit = 15.0f;
   // A turn that has not struck by then is stuck (the computer needs about 3 s).
@@ -75,6 +76,19 @@ class SelfPlay {
     return playStartedMatch();
   }
 
+  // A solo match begun from the controller: a challenge level, the time trial or practice.
+  // Practice has no end of its own; it stops after maxShots strikes, which then counts as
+  // finished.
+  SelfPlayMatch playSoloMatch(game::mainScript::GAME_MODE mode, int level, int maxShots) {
+    game::mainScript& g = game();
+    g.playerNames = {"Bot", "CPU"};
+    g.curChallengeLevel = level;
+    g.setGameMode(mode);
+    g.setModeType(game::mainScript::SOLO);
+    g.startNewGame();
+    return playStartedMatch(maxShots, mode == game::mainScript::PRACTICE);
+  }
+
   // A two-player match begun as a person begins it, by tapping through the main menu and
   // the name screen; the bot then plays both sides.
   SelfPlayMatch playTwoPlayerMatchFromTheMenu() {
@@ -95,7 +109,7 @@ class SelfPlay {
     return m;
   }
 
-  SelfPlayMatch playStartedMatch() {
+  SelfPlayMatch playStartedMatch(int shotLimit = kShotLimit, bool limitEndsTheMatch = false) {
     const auto wallStart = std::chrono::steady_clock::now();
     SelfPlayMatch m;
     game::mainScript& g = game();
@@ -105,7 +119,13 @@ class SelfPlay {
     const float live = time();
 
     while (!g.bGameOver) {
-      if (m.shots >= kShotLimit) return fail(m, "no end after the shot limit", wallStart);
+      if (m.shots >= shotLimit) {
+        if (!limitEndsTheMatch) return fail(m, "no end after the shot limit", wallStart);
+        m.finished = true;
+        m.gameSeconds = time() - live;
+        m.wallSeconds = seconds(wallStart);
+        return m;
+      }
       // Wait for a turn to be ready: everything at rest and, for the bot, its meter in.
       const float waitFrom = time();
       while (!g.bGameOver && !botToMove() && !computerStruck()) {
@@ -162,9 +182,10 @@ class SelfPlay {
     m.gameSeconds = time() - live;
     // The result screen follows the "Game Completed" banner.
     const float endFrom = time();
-    while (game::mainScript::curScreen != "GameOver" && time() - endFrom < 10.0f) run(1);
+    const std::string result = g.modeType == game::mainScript::SOLO ? "GameOverSolo" : "GameOver";
+    while (game::mainScript::curScreen != result && time() - endFrom < 10.0f) run(1);
     run(60);  // the result screen's animation
-    m.finished = game::mainScript::curScreen == "GameOver";
+    m.finished = game::mainScript::curScreen == result;
     if (!m.finished) return fail(m, "no result screen", wallStart);
     m.winner = g.gameWinner;
     m.wallSeconds = seconds(wallStart);
@@ -236,7 +257,8 @@ class SelfPlay {
     game::mainScript& g = game();
     // A spot on the baseline, and a coin of its own to aim at (or, with none, straight up
     // the board).
-    const int own = 9 * int(game::mainScript::currentTurn);
+    // Solo modes are played at the black coins.
+    const int own = g.modeType == game::mainScript::SOLO ? 9 : 9 * int(game::mainScript::currentTurn);
     float aimX = 0.0f;
     float aimZ = own == 0 ? 14.0f : -14.0f;
     std::vector<int> targets;

@@ -1,9 +1,8 @@
 #include "engine/app/commands.h"
 
+#include "engine/core/number_text.h"
+
 #include <cassert>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 
 namespace engine {
 
@@ -11,17 +10,13 @@ namespace {
 
 std::optional<int> parseInt(std::string_view text) {
   int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (parseIntText(text, value) != NumberStatus::Ok) return std::nullopt;
   return value;
 }
 
 std::optional<float> parseFloat(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  const std::string copy(text);
-  char* end = nullptr;
-  const float value = std::strtof(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
+  float value = 0.0f;
+  if (parseFloatText(text, value) != NumberStatus::Ok) return std::nullopt;
   return value;
 }
 
@@ -81,6 +76,13 @@ std::optional<ArgKind> CommandRegistry::argKind(std::string_view name) const {
   const Entry* e = find(name);
   if (e == nullptr) return std::nullopt;
   return e->kind;
+}
+
+std::vector<std::pair<std::string, ArgKind>> CommandRegistry::list() const {
+  std::vector<std::pair<std::string, ArgKind>> out;
+  out.reserve(entries_.size());
+  for (const auto& [name, entry] : entries_) out.emplace_back(name, entry.kind);
+  return out;
 }
 
 std::optional<std::string> CommandRegistry::check(std::string_view name,

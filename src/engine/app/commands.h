@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +24,8 @@ class CommandRegistry {
 
   [[nodiscard]] bool has(std::string_view name) const;
   [[nodiscard]] std::optional<ArgKind> argKind(std::string_view name) const;
+  // Every operation's name with the kind of argument it takes, in name order.
+  [[nodiscard]] std::vector<std::pair<std::string, ArgKind>> list() const;
 
   // Why `name` cannot be called with argText (empty: no argument), or nullopt when it can.
   // An int argument is accepted where a float is expected.

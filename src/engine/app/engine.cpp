@@ -270,7 +270,15 @@ std::string Engine::runFrame(std::span<const UiAction> actions) {
   }
   // 6. One build step of a scene loading in the background.
   if (pending_) (void)runStep(*pending_);
+  for (std::string& notice : store_.takeNotices()) lateNotices_.push_back(std::move(notice));
   return actionMessage_;
+}
+
+std::string Engine::takeLateNotice() {
+  if (lateNotices_.empty()) return {};
+  std::string notice = std::move(lateNotices_.front());
+  lateNotices_.pop_front();
+  return notice;
 }
 
 std::string Engine::runAction(const UiAction& action) {

@@ -23,6 +23,7 @@
 #include "engine/ui/event_system.h"
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -142,6 +143,11 @@ class Engine {
   // Messages for the player about the outside world (no sound device, saving off, a
   // damaged save moved aside), each given once. The app prints them; the game may show them.
   [[nodiscard]] const std::vector<std::string>& notices() const { return notices_; }
+  // Notices that arose after start-up (saving stopped in the middle of a session), oldest
+  // first, each taken once: the player is told when it happens, by the game's message box
+  // in a window and by the app on stderr without one.
+  [[nodiscard]] bool hasLateNotice() const { return !lateNotices_.empty(); }
+  [[nodiscard]] std::string takeLateNotice();
 
   // --- The frame --------------------------------------------------------------------
   // 1. Starts a frame of realDelta seconds: the clocks advance and the input state is
@@ -217,6 +223,7 @@ class Engine {
   int screenWidth_;
   int screenHeight_;
   std::vector<std::string> notices_;
+  std::deque<std::string> lateNotices_;
   std::string actionMessage_;
 };
 

@@ -1,12 +1,12 @@
 #include "engine/input/input_script.h"
 
 #include <array>
+#include <cctype>
+
+#include "engine/core/number_text.h"
 #include "engine/core/std_compat.h"
 
-#include <cctype>
 #include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -27,36 +27,12 @@ std::string_view nextField(std::string_view& rest) {
   return field;
 }
 
-std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
-
-enum class NumberStatus { Ok, NotANumber, OutOfRange };
-
-// A whole field as an int: an optional minus sign, then decimal digits (no plus sign, as
-// the operation table reads ints).
-NumberStatus parseInt(std::string_view field, int& value) {
-  if (field.empty()) return NumberStatus::NotANumber;
-  const char* end = field.data() + field.size();
-  const auto [ptr, ec] = std::from_chars(field.data(), end, value);
-  if (ec == std::errc::result_out_of_range) return NumberStatus::OutOfRange;
-  if (ec != std::errc() || ptr != end) return NumberStatus::NotANumber;
-  return NumberStatus::Ok;
-}
-
-// A whole field as a finite float in decimal notation (an exponent is allowed). Words that
-// from_chars would take, such as "inf" and "nan", are not numbers here.
-NumberStatus parseFloat(std::string_view field, float& value) {
-  std::string_view digits = field;
-  if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
-  if (digits.empty() ||
-      !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.')) {
-    return NumberStatus::NotANumber;
-  }
-  const char* end = field.data() + field.size();
-  const auto [ptr, ec] = floatFromChars(field.data(), end, value);
-  if (ec == std::errc::result_out_of_range) return NumberStatus::OutOfRange;
-  if (ec != std::errc() || ptr != end) return NumberStatus::NotANumber;
-  if (!std::isfinite(value)) return NumberStatus::OutOfRange;
-  return NumberStatus::Ok;
+std::string inQuotes(std::string_view text) {
+  // Appended piece by piece: GCC 12 warns falsely about a chain of operator+ at -O3.
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.append(1, '\'').append(text).append(1, '\'');
+  return quoted;
 }
 
 struct CommandName {
@@ -83,7 +59,7 @@ class Parser {
 
     ScriptEvent event;
     event.line = lineNumber;
-    switch (parseInt(frameField, event.frame)) {
+    switch (parseIntText(frameField, event.frame)) {
       case NumberStatus::Ok:
         break;
       case NumberStatus::NotANumber:
@@ -129,7 +105,7 @@ class Parser {
     const std::string_view field = nextField(rest);
     const std::string name = std::string(command_) + " " + std::string(what);
     if (field.empty()) return fail(name + " is missing");
-    switch (parseFloat(field, value)) {
+    switch (parseFloatText(field, value)) {
       case NumberStatus::Ok:
         break;
       case NumberStatus::NotANumber:
@@ -148,33 +124,25 @@ class Parser {
     return std::nullopt;
   }
 
-  std::optional<ScriptError> parseArgument(std::string_view field, ScriptArgument& arg) const {
+  // What the field reads as; the operation's own parameter type decides later whether it
+  // takes it, with the same grammar, so a number too large for an int still serves a
+  // float or a string parameter.
+  static void parseArgument(std::string_view field, ScriptArgument& arg) {
     arg.text = field;
     int i = 0;
-    switch (parseInt(field, i)) {
-      case NumberStatus::Ok:
-        arg.kind = ArgKind::Int;
-        arg.intValue = i;
-        arg.floatValue = static_cast<float>(i);
-        return std::nullopt;
-      case NumberStatus::OutOfRange:
-        return fail("call argument " + inQuotes(field) + " is outside the int range");
-      case NumberStatus::NotANumber:
-        break;
+    if (parseIntText(field, i) == NumberStatus::Ok) {
+      arg.kind = ArgKind::Int;
+      arg.intValue = i;
+      arg.floatValue = static_cast<float>(i);
+      return;
     }
     float f = 0.0f;
-    switch (parseFloat(field, f)) {
-      case NumberStatus::Ok:
-        arg.kind = ArgKind::Float;
-        arg.floatValue = f;
-        return std::nullopt;
-      case NumberStatus::OutOfRange:
-        return fail("call argument " + inQuotes(field) + " is outside the float range");
-      case NumberStatus::NotANumber:
-        break;
+    if (parseFloatText(field, f) == NumberStatus::Ok) {
+      arg.kind = ArgKind::Float;
+      arg.floatValue = f;
+      return;
     }
     arg.kind = ArgKind::String;
-    return std::nullopt;
   }
 
   std::optional<ScriptError> parseFields(ScriptEvent& event, std::string_view rest) {
@@ -225,9 +193,7 @@ class Parser {
         if (method.empty()) return fail("call METHOD is missing");
         event.method = method;
         const std::string_view arg = nextField(rest);
-        if (!arg.empty()) {
-          if (auto e = parseArgument(arg, event.argument)) return e;
-        }
+        if (!arg.empty()) parseArgument(arg, event.argument);
         return expectEnd(rest);
       }
     }

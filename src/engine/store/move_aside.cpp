@@ -41,7 +41,11 @@ MovedAside moveAside(const fs::path& file) {
   fs::path target;
   for (int attempt = 1; attempt <= kMaxAttemptsPerSecond && target.empty(); ++attempt) {
     fs::path candidate = file.parent_path() / base;
-    if (attempt > 1) candidate += "-" + std::to_string(attempt);
+    // Appended piece by piece: GCC 12 warns falsely about "-" + a string at -O3.
+    if (attempt > 1) {
+      candidate += "-";
+      candidate += std::to_string(attempt);
+    }
     bool free = !taken(candidate);
     for (const char* companion : kCompanions)
       free = free && !taken(withSuffix(candidate, companion));

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace engine {
 
@@ -70,7 +71,10 @@ Check checkContents(sqlite3* db) {
     return check;
   };
 
-  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr);
+  // The full check: quick_check passes a file whose index disagrees with its table (a key
+  // stored twice, an index entry changed), and writing into such a file spreads the damage.
+  // The file is small, so the full check costs next to nothing at start-up.
+  int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   rc = sqlite3_step(statement);
   if (rc != SQLITE_ROW) return fail(rc);
@@ -126,6 +130,26 @@ Check checkContents(sqlite3* db) {
   return check;
 }
 
+// Why the file's header makes it unusable, or empty. SQLite opens a file whose write
+// version (byte 18) is above 2 read-only, as if it came from a newer format, and then
+// every start would say the file cannot be written though it can: a value this game
+// never writes is damage, like any other.
+std::string headerDamage(const std::filesystem::path& file) {
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (in == nullptr) return "";
+  unsigned char header[20] = {};
+  const std::size_t got = std::fread(header, 1, sizeof header, in);
+  std::fclose(in);
+  constexpr char kMagic[] = "SQLite format 3";  // with its terminating NUL: 16 bytes
+  if (got < sizeof header || std::memcmp(header, kMagic, sizeof kMagic) != 0) return "";
+  const auto known = [](unsigned char version) { return version == 1 || version == 2; };
+  if (!known(header[18]) || !known(header[19])) {
+    return "its header holds file format versions " + std::to_string(header[18]) + " and " +
+           std::to_string(header[19]);
+  }
+  return "";
+}
+
 void keepWalOnClose(sqlite3* db, bool keep) {
   int flag = keep ? 1 : 0;
   sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &flag);
@@ -172,6 +196,9 @@ PrefsDb::Opened PrefsDb::openFile(const std::filesystem::path& file) {
   // in its WAL before it is moved aside.
   keepWalOnClose(raw, true);
 
+  if (std::string damage = headerDamage(file); !damage.empty()) {
+    return failWith(Problem::damaged, std::move(damage));
+  }
   const Check check = checkContents(raw);
   if (check.resultCode != SQLITE_OK) {
     return failWith(classify(check.resultCode), check.damage);
@@ -223,22 +250,52 @@ std::unique_ptr<PrefsDb> PrefsDb::openMemory() {
   return db;
 }
 
-std::unique_ptr<PrefsDb> PrefsDb::memoryCopyOf(const std::filesystem::path& file) {
-  std::unique_ptr<PrefsDb> memory = openMemory();
-  sqlite3* raw = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close(raw);
-    return memory;
+namespace {
+
+// The file as an SQLite URI that opens it immutable: read as it stands, with no -shm
+// made and no lock taken. Characters a URI gives a meaning to are escaped.
+std::string immutableUri(const std::filesystem::path& file) {
+  std::string uri = "file:";
+  for (const char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
   }
-  PrefsDb source(raw);
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-  // A file that cannot be read gives what it can; the getters check every value's type.
-  if (source.prepareStatements()) (void)source.copyInto(*memory);
+  return uri + "?immutable=1";
+}
+
+}  // namespace
+
+std::unique_ptr<PrefsDb> PrefsDb::memoryCopyOf(const std::filesystem::path& file) {
+  // A read-only open of a WAL file needs to make its -shm, which a folder the game may
+  // not write refuses: then the file is read as it stands, immutable. Its -wal, if any,
+  // is not applied, but nothing is ever written either way.
+  const auto copyFrom = [](const std::string& name, int flags, std::unique_ptr<PrefsDb>& memory) {
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(name.c_str(), &raw, flags, nullptr) != SQLITE_OK) {
+      sqlite3_close(raw);
+      return false;
+    }
+    PrefsDb source(raw);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    // A file that cannot be read gives what it can; the getters check every value's type.
+    return source.prepareStatements() && source.copyInto(*memory);
+  };
+  std::unique_ptr<PrefsDb> memory = openMemory();
+  if (copyFrom(file.string(), SQLITE_OPEN_READONLY, memory)) return memory;
+  memory = openMemory();
+  (void)copyFrom(immutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, memory);
   return memory;
 }
 
 PrefsDb::~PrefsDb() {
-  for (sqlite3_stmt* s : {select_, upsert_, delete_, deleteAll_, selectAll_}) sqlite3_finalize(s);
+  for (sqlite3_stmt* s : {select_, upsert_, delete_, deleteAll_, selectAll_, add_, raise_}) {
+    sqlite3_finalize(s);
+  }
   sqlite3_close(db_);
 }
 
@@ -255,6 +312,18 @@ bool PrefsDb::prepareStatements() {
       {&delete_, "DELETE FROM prefs WHERE key = ?1"},
       {&deleteAll_, "DELETE FROM prefs"},
       {&selectAll_, "SELECT key, value FROM prefs"},
+      // A stored value that is not an int reads as 0 (as getInt's default would give it);
+      // the sum saturates at the int range.
+      {&add_,
+       "INSERT INTO prefs(key, value) VALUES(?1, MAX(MIN(?2, 2147483647), -2147483648)) "
+       "ON CONFLICT(key) DO UPDATE SET value = MAX(MIN(CASE WHEN typeof(value) = 'integer' "
+       "AND value BETWEEN -2147483648 AND 2147483647 THEN value ELSE 0 END + excluded.value, "
+       "2147483647), -2147483648) RETURNING value"},
+      {&raise_,
+       "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+       "ON CONFLICT(key) DO UPDATE SET value = CASE WHEN typeof(value) = 'integer' "
+       "AND value BETWEEN excluded.value AND 2147483647 THEN value ELSE excluded.value END "
+       "RETURNING value"},
   };
   for (const Statement& s : statements) {
     if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr) !=
@@ -343,6 +412,35 @@ bool PrefsDb::setText(std::string_view key, std::string_view value) {
     return false;
   }
   return runWrite(upsert_);
+}
+
+std::optional<std::int64_t> PrefsDb::runReturning(sqlite3_stmt* statement,
+                                                  std::string_view key, std::int64_t value) {
+  ResetOnExit reset{statement};
+  if (bindText(statement, 1, key) != SQLITE_OK ||
+      sqlite3_bind_int64(statement, 2, value) != SQLITE_OK) {
+    noteError();
+    return std::nullopt;
+  }
+  if (sqlite3_step(statement) != SQLITE_ROW) {
+    noteError();
+    return std::nullopt;
+  }
+  const std::int64_t stored = sqlite3_column_int64(statement, 0);
+  // The write commits when the statement has run to its end.
+  if (sqlite3_step(statement) != SQLITE_DONE) {
+    noteError();
+    return std::nullopt;
+  }
+  return stored;
+}
+
+std::optional<std::int64_t> PrefsDb::addInteger(std::string_view key, std::int64_t delta) {
+  return runReturning(add_, key, delta);
+}
+
+std::optional<std::int64_t> PrefsDb::raiseInteger(std::string_view key, std::int64_t value) {
+  return runReturning(raise_, key, value);
 }
 
 bool PrefsDb::remove(std::string_view key) {

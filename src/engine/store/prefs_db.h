@@ -54,6 +54,11 @@ class PrefsDb {
   [[nodiscard]] bool setInteger(std::string_view key, std::int64_t value);
   [[nodiscard]] bool setReal(std::string_view key, double value);
   [[nodiscard]] bool setText(std::string_view key, std::string_view value);
+  // Read, change and write back in one statement, so that two instances of the game
+  // counting on one file never lose a count: key += delta (saturating at the int range),
+  // or key = max(key, value). Return the value now stored; nullopt on failure.
+  [[nodiscard]] std::optional<std::int64_t> addInteger(std::string_view key, std::int64_t delta);
+  [[nodiscard]] std::optional<std::int64_t> raiseInteger(std::string_view key, std::int64_t value);
   [[nodiscard]] bool remove(std::string_view key);
   [[nodiscard]] bool removeAll();
 
@@ -67,6 +72,8 @@ class PrefsDb {
   [[nodiscard]] bool prepareStatements();
   [[nodiscard]] sqlite3_stmt* lookup(std::string_view key);
   [[nodiscard]] bool runWrite(sqlite3_stmt* statement);
+  [[nodiscard]] std::optional<std::int64_t> runReturning(sqlite3_stmt* statement,
+                                                         std::string_view key, std::int64_t value);
   void noteError();
 
   sqlite3* db_;
@@ -75,6 +82,8 @@ class PrefsDb {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   sqlite3_stmt* selectAll_ = nullptr;
+  sqlite3_stmt* add_ = nullptr;
+  sqlite3_stmt* raise_ = nullptr;
   std::string lastError_;
 };
 

@@ -151,6 +151,18 @@ bool Store::setString(std::string_view key, std::string_view value) {
   return write([&](PrefsDb& db) { return db.setText(key, value); });
 }
 
+int Store::addInt(std::string_view key, int delta) {
+  std::optional<std::int64_t> stored;
+  write([&](PrefsDb& db) { return (stored = db.addInteger(key, delta)).has_value(); });
+  return stored ? int(*stored) : getInt(key, 0);
+}
+
+int Store::raiseInt(std::string_view key, int value) {
+  std::optional<std::int64_t> stored;
+  write([&](PrefsDb& db) { return (stored = db.raiseInteger(key, value)).has_value(); });
+  return stored ? int(*stored) : getInt(key, value);
+}
+
 bool Store::hasKey(std::string_view key) const { return impl_->db->has(key); }
 
 bool Store::deleteKey(std::string_view key) {

@@ -59,6 +59,15 @@ class Store {
   bool setFloat(std::string_view key, float value);
   bool setString(std::string_view key, std::string_view value);
 
+  // Counters and bests shared by every instance of the game on one file: the change is
+  // made inside the database in one statement, so instances started together never lose
+  // a count. addInt adds delta to the stored int (a missing key or a value of another
+  // type counts as 0; the sum saturates at the int range); raiseInt stores value unless
+  // the stored int is already larger. Each returns the value now stored (in memory when
+  // the store runs without saving), durable like a set.
+  int addInt(std::string_view key, int delta);
+  int raiseInt(std::string_view key, int value);
+
   // Whether key holds a value of any type (NULL included).
   [[nodiscard]] bool hasKey(std::string_view key) const;
   // Remove one key, or every key. Durable like a set; same return value.

@@ -29,6 +29,11 @@ void mainScript::update() {
     }
   }
 
+  // Saving that stops in the middle of a session is told at once, in a box of its own.
+  if (!e.headless() && e.hasLateNotice() && curScreen != "MessageBox") {
+    messageBoxOk(e.takeLateNotice(), "");
+  }
+
   // The back key works on every screen; in the match it opens the pause screen. A match
   // whose window loses the focus pauses the same way, so nothing runs on unwatched.
   if (input.backKeyUp() && !screenChangePending()) {

@@ -29,6 +29,7 @@ void mainScript::resetProcessWideState() {
   startupCounter = 0;
   totalGamesWonSinglePlayer = 0;
   totalBallsPocketed = 0;
+  totalBallsPocketedSaved = 0;
   totalTimePlayed = 0;
   totalTimeFormated.clear();
   totalGamesPlayed = 0;

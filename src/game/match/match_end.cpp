@@ -20,9 +20,6 @@ void setText(engine::Text* text, std::string_view content) {
 }
 
 // Statistics count up and saturate rather than wrap.
-void countUp(int& counter) {
-  if (counter < std::numeric_limits<int>::max()) ++counter;
-}
 
 }  // namespace
 
@@ -58,9 +55,11 @@ void mainScript::gameCompleteEvent() {
       std::string best = "BEST SCORE: " + std::to_string(ttBestScore);
       // Equal to the best is not a new best.
       if (scoreValue > ttBestScore) {
-        ttBestScore = scoreValue;
-        store().setInt("ttBestScore", ttBestScore);
-        best = "<color=#f90>NEW</color> BEST SCORE: " + std::to_string(ttBestScore);
+        // Another instance on the same save may have stored a better score meanwhile.
+        ttBestScore = store().raiseInt("ttBestScore", scoreValue);
+        const std::string prefix =
+            ttBestScore == scoreValue ? "<color=#f90>NEW</color> BEST SCORE: " : "BEST SCORE: ";
+        best = prefix + std::to_string(ttBestScore);
       }
       setText(gmOverSoloScoreBestText, best);
       scheduler.invoke("playGameWinSoundInvoke", 0.3f);
@@ -90,8 +89,7 @@ void mainScript::gameCompleteEvent() {
     const bool playerOneWon = gameWinner == 0;
     if (modeType == TWO_PLAYER || playerOneWon) scheduler.invoke("playGameWinSoundInvoke", 0.7f);
     if (modeType == SINGLE_PLAYER && playerOneWon) {
-      countUp(totalGamesWonSinglePlayer);
-      store().setInt("totalGamesWonSinglePlayer", totalGamesWonSinglePlayer);
+      totalGamesWonSinglePlayer = store().addInt("totalGamesWonSinglePlayer", 1);
     }
   }
 
@@ -99,8 +97,7 @@ void mainScript::gameCompleteEvent() {
   saveTotalBalls();
   // Two-player matches are not games played.
   if (modeType == SINGLE_PLAYER || modeType == SOLO) {
-    countUp(totalGamesPlayed);
-    store().setInt("totalGamesPlayed", totalGamesPlayed);
+    totalGamesPlayed = store().addInt("totalGamesPlayed", 1);
   }
 
   engine::EventLog& log = eng().eventLog();

@@ -32,7 +32,10 @@ bool isBlank(std::string_view name) {
 std::string mainScript::multiplierText(float multiplier) {
   char digits[32];
   const auto result = engine::floatToChars(digits, digits + sizeof digits, multiplier);
-  return "x" + std::string(digits, result.ptr);
+  // Appended piece by piece: GCC 12 warns falsely about "x" + a string at -O3.
+  std::string text = "x";
+  text.append(digits, result.ptr);
+  return text;
 }
 
 void mainScript::setGameMode(int val) {

@@ -1,6 +1,7 @@
 // Everything kept between runs, on the engine's store: the load step, the writes, the
 // played-time text and the two resets.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -20,13 +21,6 @@ int storedIndex(const engine::Store& store, std::string_view key, int count, int
   return value >= 0 && value < count ? value : def;
 }
 
-int saturatingAdd(int a, int b) {
-  const long long sum = static_cast<long long>(a) + b;
-  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(sum);
-}
-
 std::string trimmed(std::string_view text) {
   constexpr std::string_view kSpace = " \t\n\r\f\v";
   const size_t first = text.find_first_not_of(kSpace);
@@ -39,9 +33,14 @@ std::string trimmed(std::string_view text) {
 
 void mainScript::loadSavedData() {
   engine::Store& s = store();
-  // One more start of the game, counted at once.
-  startupCounter = saturatingAdd(s.getInt("startupCounter", 0), 1);
-  s.setInt("startupCounter", startupCounter);
+  // One more start of the game, counted in the database, so instances started together
+  // each count once.
+  startupCounter = s.addInt("startupCounter", 1);
+  // A negative count (a hand-edited or damaged save) restarts: this start is the first.
+  if (startupCounter < 1) {
+    startupCounter = 1;
+    s.setInt("startupCounter", startupCounter);
+  }
   // Names, avatars and cues: the start-up draws are the defaults.
   playerNames[0] = s.getString("playerNames0", playerNames[0]);
   playerNames[1] = s.getString("playerNames1", playerNames[1]);
@@ -69,6 +68,7 @@ void mainScript::loadSavedData() {
   // The statistics and the time-trial best score.
   totalGamesWonSinglePlayer = s.getInt("totalGamesWonSinglePlayer", 0);
   totalBallsPocketed = s.getInt("totalBallsPocketed", 0);
+  totalBallsPocketedSaved = totalBallsPocketed;
   totalTimePlayed = s.getInt("totalTimePlayed", 0);
   totalTimeFormated = formatTime(totalTimePlayed);
   totalGamesPlayed = s.getInt("totalGamesPlayed", 0);
@@ -114,13 +114,19 @@ void mainScript::saveTotalTime() {
                       : gained >= double(std::numeric_limits<int>::max())
                           ? std::numeric_limits<int>::max()
                           : int(gained);
-  totalTimePlayed = saturatingAdd(totalTimePlayed, seconds);
   timeAlreadySaved = int(std::trunc(clock));
-  store().setInt("totalTimePlayed", totalTimePlayed);
+  // Added in the database: other instances on the same save add their own time.
+  totalTimePlayed = store().addInt("totalTimePlayed", seconds);
   totalTimeFormated = formatTime(totalTimePlayed);
 }
 
-void mainScript::saveTotalBalls() { store().setInt("totalBallsPocketed", totalBallsPocketed); }
+void mainScript::saveTotalBalls() {
+  const long long gained = static_cast<long long>(totalBallsPocketed) - totalBallsPocketedSaved;
+  const int delta = int(std::clamp<long long>(gained, std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max()));
+  totalBallsPocketed = store().addInt("totalBallsPocketed", delta);
+  totalBallsPocketedSaved = totalBallsPocketed;
+}
 
 void mainScript::saveSettings() {
   engine::Store& s = store();
@@ -150,6 +156,7 @@ std::string mainScript::formatTime(int curTime) {
 void mainScript::callbackResetStats() {
   totalGamesWonSinglePlayer = 0;
   totalBallsPocketed = 0;
+  totalBallsPocketedSaved = 0;
   totalTimePlayed = 0;
   totalGamesPlayed = 0;
   totalTimeFormated = "- -";

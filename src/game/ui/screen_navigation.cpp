@@ -103,12 +103,18 @@ void mainScript::switchScreen(std::string_view targetScreen) {
   if (!screensNameArray.contains(targetScreen)) return;
   if (btnAnimValue == 1.0f) btnAnimValue = 0.0f;
   btnAnimTarget = 1.0f;
-  prevScreen = curScreen;
+  // A screen opened over itself (a message box over a box) keeps the screen it returns
+  // to: remembering itself would make every way back lead to it again.
+  if (curScreen != targetScreen) prevScreen = curScreen;
   screenToGoAfterMenuAnim = targetScreen;
   holdUiWhileScreenChanges();
 }
 
 void mainScript::switchToPrevScreen() {
+  // A change started from the message box itself (a confirmed restart leaving for the
+  // match) makes the box its own previous screen; going back to it would leave nothing
+  // to leave it by, so the change under way goes on.
+  if (prevScreen == curScreen && screenToGoAfterMenuAnim != kNoScreen) return;
   if (btnAnimValue == 1.0f) btnAnimValue = 0.0f;
   btnAnimTarget = 1.0f;
   screenToGoAfterMenuAnim = prevScreen;
