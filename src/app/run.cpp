@@ -188,7 +188,8 @@ int run(int argc, const char* const* argv) {
 
   bool systemPointerHidden = false;
   bool verticalSync = true;
-  bool screenMaySleep = true;
+  // SDL holds the screen saver off from the window's start; the game's wish decides now.
+  bool screenMaySleep = !eng.application().screenMaySleep();
   Uint64 lastTicks = SDL_GetPerformanceCounter();
   const double tickSeconds = 1.0 / double(SDL_GetPerformanceFrequency());
   exposeToTestPage(pageTestHooks(eng));

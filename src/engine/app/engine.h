@@ -157,7 +157,9 @@ class Engine {
   //    behaviours' update (the controller first), due scheduled calls, routines and tweens,
   //    then the UI: the pointer pass and the given scripted actions, in order. A scripted
   //    action that cannot be carried out is reported in the returned message; the frame
-  //    goes on.
+  //    goes on. Before all of it a loaded scene that may activate replaces the active one
+  //    (its start() then runs in this frame); after it one build step of a background
+  //    load runs.
   [[nodiscard]] std::string runFrame(std::span<const UiAction> actions = {});
   // 6. The canvas's draw list for the renderer (empty when there is no canvas).
   void buildDrawList(UiDrawList& list);
