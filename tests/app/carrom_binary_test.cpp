@@ -119,7 +119,9 @@ TEST_F(CarromBinary, ARunSeededFromTheClockPrintsItsSeedAndReplaysWithIt) {
   const ProgramRun again = runCarrom("--headless --frames 20 --data-dir " + path("data-b") +
                                      " --seed " + seed + " --dump-state -");
   ASSERT_EQ(again.exitCode, 0) << again.output;
-  EXPECT_EQ(first.output.substr(first.output.find('{')), again.output);
+  // Both runs name their own data directory on stderr; the states themselves must agree.
+  EXPECT_EQ(first.output.substr(first.output.find('{')),
+            again.output.substr(again.output.find('{')));
 }
 
 TEST_F(CarromBinary, AScriptMayClickEveryChallengeLevelButton) {

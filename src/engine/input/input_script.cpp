@@ -206,7 +206,7 @@ class Parser {
     if (!field.empty()) {
       const std::string name = std::string(command_) + " finger " + inQuotes(field);
       const std::string range = " (0 to " + std::to_string(InputScript::kMaxFingers - 1) + ")";
-      switch (parseInt(field, event.finger)) {
+      switch (parseIntText(field, event.finger)) {
         case NumberStatus::Ok:
           break;
         case NumberStatus::NotANumber:
