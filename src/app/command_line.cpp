@@ -184,6 +184,11 @@ ParseOutcome parseOrThrow(int argc, const char* const* argv) {
   cli.add_option("--screenshot", screenshot,
                  "Render the last frame to a PNG (offscreen when there is no display)")
       ->type_name("FILE.png");
+  std::string quality = "auto";
+  cli.add_option("--quality", quality,
+                 "Picture quality: auto (adapts to the frame rate), low, high")
+      ->check(CLI::IsMember({"auto", "low", "high"}, CLI::ignore_case))
+      ->type_name("auto|low|high");
 
   try {
     cli.parse(argc, argv);
@@ -236,6 +241,7 @@ ParseOutcome parseOrThrow(int argc, const char* const* argv) {
     options.screenshotPath = screenshot;
   }
 
+  options.quality = *engine::parseQualitySetting(quality);
   if (options.seedFromClock) options.seed = seedFromClock();
   outcome.kind = ParseOutcome::Kind::Run;
   return outcome;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/input/input_script.h"
+#include "engine/render/render_quality.h"
 
 namespace app {
 
@@ -40,6 +41,8 @@ struct Options {
   std::string eventsPath;
   // --screenshot FILE.png; empty when absent.
   std::filesystem::path screenshotPath;
+  // --quality auto|low|high: pins the picture quality, or lets it follow the frame rate.
+  engine::QualitySetting quality = engine::QualitySetting::Auto;
 };
 
 // What the command line asks for: run with the options, print the help text and exit

@@ -1,22 +1,25 @@
 #include "app/run.h"
 
-#include "app/command_line.h"
-#include "content/game_content.h"
-#include "engine/app/engine.h"
-#include "engine/input/input_script_player.h"
-#include "engine/input/sdl_input_source.h"
-#include "engine/render/renderer.h"
-#include "engine/render/window.h"
-#include "engine/store/store.h"
-#include "engine/ui/ui_draw_list.h"
-
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "app/command_line.h"
+#include "content/game_content.h"
+#include "engine/app/engine.h"
+#include "engine/app/frame_pacer.h"
+#include "engine/input/input_script_player.h"
+#include "engine/input/sdl_input_source.h"
+#include "engine/render/redraw_check.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/store/store.h"
+#include "engine/ui/ui_draw_list.h"
 
 namespace app {
 
@@ -25,8 +28,7 @@ namespace {
 void say(const std::string& message) { std::fprintf(stderr, "carrom: %s\n", message.c_str()); }
 
 std::uint64_t seedFromClock() {
-  return static_cast<std::uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
 bool writeText(const std::string& path, const std::string& text) {
@@ -77,7 +79,13 @@ int run(int argc, const char* const* argv) {
           "\"); use --headless to run without one");
       return 1;
     }
-    engine::RendererCreation made = engine::Renderer::create({});
+    engine::RendererSettings rs;
+    // A software rasteriser cannot afford the full picture at first: AUTO starts a window
+    // on it low. A headless screenshot is one frame, drawn in full.
+    rs.startCheap = options.quality == engine::QualitySetting::Low ||
+                    (options.quality == engine::QualitySetting::Auto && !window->isOffscreen() &&
+                     engine::isSoftwareRasteriser(window->glDescription()));
+    engine::RendererCreation made = engine::Renderer::create(rs);
     if (!made.renderer) {
       say("cannot start the renderer: " + made.error);
       return 1;
@@ -126,13 +134,35 @@ int run(int argc, const char* const* argv) {
   drawList.commands.reserve(256);
   drawList.runs.reserve(512);
 
-  const auto renderFrame = [&] {
+  // A window is paced to the target frame rate and draws only frames that differ from
+  // the one on screen; headless runs go as fast as they can and draw only the last frame.
+  engine::SteadyPacerClock pacerClock;
+  engine::FramePacer pacer(pacerClock);
+  engine::RedrawCheck redraw;
+  std::optional<engine::QualityGovernor> governor;
+  if (renderer) {
+    governor.emplace(options.quality, windowed && renderer->softwareRasteriser());
+    renderer->setQuality(governor->quality());
+  }
+  if (windowed) eng.application().setDisplayRefreshRate(window->refreshRate());
+
+  const auto renderFrame = [&](bool always) {
     renderer->settings() = eng.renderSettings();
     eng.buildDrawList(drawList);
     const engine::Camera* camera = eng.mainCamera();
     if (camera == nullptr) return;
+    const double start = pacerClock.now();
+    if (!always && !redraw.needsDraw(eng.scene(), *camera, drawList, renderer->settings(),
+                                     eng.screenWidth(), eng.screenHeight(), start)) {
+      return;
+    }
     renderer->render(eng.scene(), *camera, drawList, eng.screenWidth(), eng.screenHeight());
     if (windowed) window->swapBuffers();
+    redraw.markDrawn();
+    const double budget = 1.0 / double(eng.application().targetFrameRate());
+    if (governor->frameDrawn(pacerClock.now() - start, budget)) {
+      renderer->setQuality(governor->quality());
+    }
   };
 
   bool systemPointerHidden = false;
@@ -152,6 +182,7 @@ int run(int argc, const char* const* argv) {
         eng.setScreenSize(window->drawableWidth(), window->drawableHeight());
         sdlInput->setWindowSize(window->drawableWidth(), window->drawableHeight());
       }
+      if (sdlInput->windowSizeChanged() || sdlInput->windowExposed()) redraw.invalidate();
       if (sdlInput->quitRequested()) eng.application().quit();
       sdlInput->clearFrameFlags();
     }
@@ -167,9 +198,15 @@ int run(int argc, const char* const* argv) {
       SDL_ShowCursor(systemPointerHidden ? SDL_DISABLE : SDL_ENABLE);
     }
 
-    const bool lastFrame = (options.frames && frame + 1 == *options.frames) ||
-                           eng.application().quitRequested();
-    if (renderer && (windowed || lastFrame)) renderFrame();
+    const bool lastFrame =
+        (options.frames && frame + 1 == *options.frames) || eng.application().quitRequested();
+    if (renderer && windowed) {
+      renderFrame(false);
+      pacer.setTargetFrameRate(eng.application().targetFrameRate());
+      pacer.endFrame();
+    } else if (renderer && lastFrame) {
+      renderFrame(true);
+    }
     if (eng.application().quitRequested()) break;
   }
 

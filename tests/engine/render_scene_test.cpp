@@ -264,5 +264,42 @@ TEST_F(RenderGl, FramesFollowTheRequestedSize) {
   }
 }
 
+// Every quality level draws the whole frame, the 3D scene at its scale, with a lit
+// surface in nearly the same colour as at the highest level; the UI stays at full size.
+TEST_F(RenderGl, EveryQualityLevelDrawsTheSamePictureAtItsOwnCost) {
+  const Mesh box = meshes::box({2, 2, 2});
+  Material red;
+  red.baseColor = Color(0.9f, 0.1f, 0.1f);
+  addMesh("Box", &box, red, {0, 0, 6});
+  GameObject& sun = scene_.createObject("Sun");
+  sun.addComponent<Light>(Color::white(), 0.8f);
+  sun.setEulerAngles({30, 20, 0});
+  ui_.commands.push_back(UiDrawCommand{});
+  ui_.commands.back().rect = {4, 4, 20, 20};
+  ui_.commands.back().clip = {0, 0, float(kWidth), float(kHeight)};
+  ui_.commands.back().color = Color(0, 1, 0);
+
+  renderer().setQuality(QualityGovernor::kLevels[QualityGovernor::kHighest]);
+  const Frame high = draw();
+  const Rgb highCentre = high.at(kWidth / 2, kHeight / 2);
+  for (int level = QualityGovernor::kHighest; level <= QualityGovernor::kLowest; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const QualityLevel& quality = QualityGovernor::kLevels[level];
+    renderer().setQuality(quality);
+    const Frame f = draw();
+    ASSERT_EQ(f.width, kWidth);
+    ASSERT_EQ(f.height, kHeight);
+    EXPECT_EQ(renderer().stats().sceneHeight, int(std::lround(kHeight * quality.resolutionScale)));
+    EXPECT_LE(renderer().stats().msaaSamples, quality.msaaSamples);
+    EXPECT_TRUE(near(f.at(kWidth / 2, kHeight / 2), highCentre, 12))
+        << describe(f.at(kWidth / 2, kHeight / 2)) << " against " << describe(highCentre);
+    EXPECT_TRUE(near(f.at(2, kHeight - 3), toRgb(kClear), 1)) << describe(f.at(2, kHeight - 3));
+    // The UI square keeps its sharp edge whatever the scene's scale.
+    EXPECT_TRUE(near(f.at(4, 12), {0, 255, 0}, 1)) << describe(f.at(4, 12));
+    EXPECT_TRUE(near(f.at(3, 12), toRgb(kClear), 1)) << describe(f.at(3, 12));
+  }
+  renderer().setQuality(QualityGovernor::kLevels[QualityGovernor::kHighest]);
+}
+
 }  // namespace
 }  // namespace engine::render_testing

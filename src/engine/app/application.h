@@ -24,8 +24,20 @@ class Application {
 
   [[nodiscard]] static std::string_view applicationId() { return "com.carromboard.game"; }
 
-  void setTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
-  [[nodiscard]] int targetFrameRate() const { return targetFrameRate_; }
+  // The one way to set the frame rate the windowed loop is paced to: a positive number of
+  // frames a second, or 0 (the default) for the display's refresh rate. Headless runs go
+  // as fast as they can whatever is asked.
+  void setTargetFrameRate(int framesPerSecond) {
+    targetFrameRate_ = framesPerSecond > 0 ? framesPerSecond : 0;
+  }
+  // What the loop paces to now: the rate asked for, else the display's, else 60.
+  [[nodiscard]] int targetFrameRate() const {
+    if (targetFrameRate_ > 0) return targetFrameRate_;
+    return displayRefreshRate_ > 0 ? displayRefreshRate_ : kDefaultFrameRate;
+  }
+  // Told by the app once it knows the display (0: unknown).
+  void setDisplayRefreshRate(int hertz) { displayRefreshRate_ = hertz > 0 ? hertz : 0; }
+  static constexpr int kDefaultFrameRate = 60;
   // Hides the system pointer for the frame running now; a component drawing its own
   // pointer asks every frame, so the system pointer comes back by itself when it stops.
   // The engine clears the request when a frame begins; the app reads it after the frame.
@@ -41,7 +53,8 @@ class Application {
   bool headless_;
   bool quitRequested_ = false;
   std::string lastUrl_;
-  int targetFrameRate_ = 60;
+  int targetFrameRate_ = 0;
+  int displayRefreshRate_ = 0;
   bool screenMaySleep_ = true;
   bool systemPointerHidden_ = false;
 };

@@ -145,6 +145,11 @@ bool SdlInputSource::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           loseFocus();
           return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          exposed_ = true;
+          return true;
         default:
           return false;
       }

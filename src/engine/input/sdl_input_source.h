@@ -37,14 +37,20 @@ class SdlInputSource {
   // clearFrameFlags(), then every pending SDL event through handle(). Call after
   // Input::beginFrame. Needs SDL's video or events subsystem to be initialised.
   void pollEvents();
-  // Clears windowSizeChanged(); pollEvents() does it before polling.
-  void clearFrameFlags() { sizeChanged_ = false; }
+  // Clears windowSizeChanged() and windowExposed(); pollEvents() does it before polling.
+  void clearFrameFlags() {
+    sizeChanged_ = false;
+    exposed_ = false;
+  }
 
   // The window (or the system) asked the app to close. Stays set once set.
   [[nodiscard]] bool quitRequested() const { return quitRequested_; }
   // The window changed size since clearFrameFlags(); windowWidth()/windowHeight() already
   // hold the new size.
   [[nodiscard]] bool windowSizeChanged() const { return sizeChanged_; }
+  // The window was shown, restored or uncovered since clearFrameFlags(): what it showed
+  // is lost and must be drawn again.
+  [[nodiscard]] bool windowExposed() const { return exposed_; }
 
  private:
   struct FingerMapping {
@@ -68,6 +74,7 @@ class SdlInputSource {
   std::array<FingerMapping, Input::kMaxTouches> fingers_{};
   bool quitRequested_ = false;
   bool sizeChanged_ = false;
+  bool exposed_ = false;
 };
 
 }  // namespace engine

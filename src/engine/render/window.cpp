@@ -163,6 +163,12 @@ void Window::setSize(int width, int height) {
   SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1));
 }
 
+int Window::refreshRate() const {
+  SDL_DisplayMode mode;
+  if (offscreen_ || SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void Window::swapBuffers() {
   if (!offscreen_) SDL_GL_SwapWindow(window_);
 }

@@ -63,6 +63,9 @@ class Window {
   // GL_VERSION and GL_RENDERER of the context, for logs.
   [[nodiscard]] const std::string& glDescription() const { return glDescription_; }
 
+  // The refresh rate of the display the window is on, in hertz; 0 when unknown.
+  [[nodiscard]] int refreshRate() const;
+
   // Shows the frame drawn into the default framebuffer (nothing to do offscreen).
   void swapBuffers();
 
