@@ -85,6 +85,8 @@ int run(int argc, const char* const* argv) {
     rs.startCheap = options.quality == engine::QualitySetting::Low ||
                     (options.quality == engine::QualitySetting::Auto && !window->isOffscreen() &&
                      engine::isSoftwareRasteriser(window->glDescription()));
+    // The game's textures are drawn by this renderer alone: their CPU copies can go.
+    rs.freeUploadedPixels = true;
     engine::RendererCreation made = engine::Renderer::create(rs);
     if (!made.renderer) {
       say("cannot start the renderer: " + made.error);

@@ -223,6 +223,37 @@ TEST_F(RenderGl, TexturedMaterialSamplesTheTextureAndFollowsItsVersion) {
   EXPECT_TRUE(near(sample(f, topLeft), {255, 255, 255}, 4)) << describe(sample(f, topLeft));
 }
 
+// A texture whose pixels never change gives up its CPU copy once uploaded and is still
+// drawn with them, frame after frame; one without the flag keeps its copy.
+TEST_F(RenderGl, ATextureFreedAfterUploadIsStillDrawn) {
+  Texture kept(2, 2);
+  Texture freed(2, 2);
+  freed.freeAfterUpload = true;
+  for (Texture* t : {&kept, &freed})
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) t->setPixel(x, y, 0, 0, 255, 255);
+  const Mesh quad = meshes::quad(2, 2);
+  Material left = unlit(Color::white());
+  left.texture = &kept;
+  Material right = unlit(Color::white());
+  right.texture = &freed;
+  addMesh("Kept", &quad, left, {-1.5f, 0, 4});
+  addMesh("Freed", &quad, right, {1.5f, 0, 4});
+  const Vector3 keptAt = camera_->worldToScreenPoint({-1.5f, 0, 4});
+  const Vector3 freedAt = camera_->worldToScreenPoint({1.5f, 0, 4});
+  renderer().setFreeUploadedPixels(true);
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    const Frame f = draw();
+    EXPECT_TRUE(near(f.at(int(keptAt.x), kHeight - 1 - int(keptAt.y)), {0, 0, 255}, 2));
+    EXPECT_TRUE(near(f.at(int(freedAt.x), kHeight - 1 - int(freedAt.y)), {0, 0, 255}, 2));
+    EXPECT_EQ(kept.pixels().size(), 16u);
+    EXPECT_TRUE(freed.pixels().empty());
+    EXPECT_EQ(freed.width(), 2);
+  }
+  renderer().setFreeUploadedPixels(false);
+}
+
 // Broken content never crashes a frame: a mesh with an index out of range and a texture
 // whose pixels do not match its size are skipped (the latter drawn untextured), and sizes
 // the driver cannot make leave the last good frame.

@@ -21,6 +21,7 @@ struct Renderer::Impl {
       : settings(s), fonts(FontFiles{s.fontPath, s.boldFontPath}) {
     quality.msaaSamples = s.msaaSamples;
     if (s.startCheap) quality = QualityGovernor::kLevels[QualityGovernor::kLowest];
+    textures.setFreeUploadedPixels(s.freeUploadedPixels);
   }
 
   RendererSettings settings;
@@ -89,6 +90,8 @@ void Renderer::render(const Scene& scene, const Camera& camera, const UiDrawList
             uiStats.draws,          r.target.samples(),          r.target.sceneWidth(),
             r.target.sceneHeight()};
 }
+
+void Renderer::setFreeUploadedPixels(bool free) { impl_->textures.setFreeUploadedPixels(free); }
 
 void Renderer::setQuality(const QualityLevel& quality) { impl_->quality = quality; }
 const QualityLevel& Renderer::quality() const { return impl_->quality; }

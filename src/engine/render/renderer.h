@@ -31,6 +31,9 @@ struct RendererSettings {
   std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   // Copy each frame to the window's framebuffer (off for pure offscreen use).
   bool presentToWindow = true;
+  // Free the pixels of textures marked freeAfterUpload once they are on the GPU (the
+  // game's own run does; tests that read content textures after drawing do not).
+  bool freeUploadedPixels = false;
 };
 
 // What the last frame cost, for benchmarks and tests.
@@ -83,6 +86,8 @@ class Renderer {
   // scale of the 3D scene and the shading path. The default is the full picture.
   void setQuality(const QualityLevel& quality);
   [[nodiscard]] const QualityLevel& quality() const;
+  // Changes RendererSettings::freeUploadedPixels for textures uploaded from now on.
+  void setFreeUploadedPixels(bool free);
   // Whether the GL driver rasterises on the processor (llvmpipe, softpipe, SwiftShader).
   [[nodiscard]] bool softwareRasteriser() const;
 
