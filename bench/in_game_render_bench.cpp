@@ -110,6 +110,8 @@ void BM_InGameBreakFrame(benchmark::State& state) {
     return;
   }
   engine::Renderer& renderer = *g.renderer;
+  const int level = int(state.range(0));
+  renderer.setQuality(engine::QualityGovernor::kLevels[level]);
   Match match;
   engine::UiDrawList ui;
   ui.commands.reserve(256);
@@ -145,13 +147,21 @@ void BM_InGameBreakFrame(benchmark::State& state) {
   state.counters["objects_drawn"] =
       renderer.stats().opaqueDrawn + renderer.stats().transparentDrawn;
   state.counters["ui_quads"] = renderer.stats().uiQuads;
+  state.counters["msaa"] = renderer.stats().msaaSamples;
+  state.counters["scene_height"] = renderer.stats().sceneHeight;
   if (const char* path = std::getenv("CARROM_BENCH_SCREENSHOT")) {
     if (engine::Status s = renderer.saveScreenshot(path); !s) {
       std::fprintf(stderr, "%s\n", s.message().c_str());
     }
   }
 }
-BENCHMARK(BM_InGameBreakFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// By quality level, 0 (HIGH) to the lowest (LOW); the CPU time counts every thread of
+// the process, the software rasteriser's included.
+BENCHMARK(BM_InGameBreakFrame)
+    ->DenseRange(engine::QualityGovernor::kHighest, engine::QualityGovernor::kLowest)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // keepStriking: each time everything rests, another strike of this power; a break (any
 // power above 0) needs a fresh rack, so it starts a new match first.

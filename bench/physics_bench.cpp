@@ -1,20 +1,19 @@
 // One fixed step of the physics world with twenty spheres in motion inside four rails,
 // contact events delivered to a behaviour on every sphere.
 
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/contact_events.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
-
-#include <benchmark/benchmark.h>
-
 #include "support/allocation_counter.h"
-
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
 
 // Bullet's allocator hook, as LinearMath/btAlignedAllocator.h declares it (Bullet's headers
 // are private to the engine's target).
@@ -61,7 +60,8 @@ void* countedAlloc(std::size_t size) {
 }
 void countedFree(void* p) { std::free(p); }
 
-// range(0): the fastest sphere's speed; the others move at half to all of it.
+// range(0): the fastest sphere's speed; the others move at half to all of it. At 0 every
+// sphere rests: such a step should cost almost nothing.
 void StepTwentySpheresAmongRails(benchmark::State& state) {
   btAlignedAllocSetCustom(countedAlloc, countedFree);
   const float maxSpeed = float(state.range(0));
@@ -111,14 +111,15 @@ void StepTwentySpheresAmongRails(benchmark::State& state) {
     }
     allocations = counter.count();
   }
-  state.counters["allocations"] = benchmark::Counter(double(allocations),
-                                                     benchmark::Counter::kAvgIterations);
+  state.counters["allocations"] =
+      benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
   state.counters["substeps"] =
       benchmark::Counter(double(substeps), benchmark::Counter::kAvgIterations);
   state.counters["events"] = benchmark::Counter(double(events), benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(StepTwentySpheresAmongRails)
+    ->Arg(0)
     ->Arg(10)
     ->Arg(50)
     ->Arg(100)

@@ -248,6 +248,11 @@ ParseOutcome parseOrThrow(int argc, const char* const* argv) {
   cli.add_flag("--splash", parsed.splash, "Start on the splash screen, also with --headless");
   cli.add_flag("--skip-splash", parsed.skipSplash, "Start a window straight at the main menu");
   cli.add_flag("--no-ads", parsed.noAds, "Show no house ads");
+  std::string quality = "auto";
+  cli.add_option("--quality", quality,
+                 "Picture quality: auto (adapts to the frame rate), low, high")
+      ->check(CLI::IsMember({"auto", "low", "high"}, CLI::ignore_case))
+      ->type_name("auto|low|high");
 
   try {
     cli.parse(argc, argv);
@@ -315,6 +320,7 @@ ParseOutcome parseOrThrow(int argc, const char* const* argv) {
     if (auto message = loadInput(input, options)) return error(std::move(*message));
   }
 
+  options.quality = *engine::parseQualitySetting(quality);
   if (options.seedFromClock) options.seed = seedFromClock();
   outcome.kind = ParseOutcome::Kind::Run;
   return outcome;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/input/input_script.h"
+#include "engine/render/render_quality.h"
 
 namespace app {
 
@@ -49,6 +50,8 @@ struct Options {
   // The data directory was given (made absolute) or the default could not be found from
   // the environment: the app then says where the data lives.
   bool dataDirNotDefault = false;
+  // --quality auto|low|high: pins the picture quality, or lets it follow the frame rate.
+  engine::QualitySetting quality = engine::QualitySetting::Auto;
 };
 
 // What the command line asks for: run with the options, print the help text (or the

@@ -9,8 +9,10 @@
 #include "content/shell/shell_scenes.h"
 #include "game/shell/ad_manager.h"
 #include "engine/app/engine.h"
+#include "engine/app/frame_pacer.h"
 #include "engine/input/input_script_player.h"
 #include "engine/input/sdl_input_source.h"
+#include "engine/render/redraw_check.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/store/store.h"
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace app {
@@ -42,15 +45,6 @@ bool writeText(const std::string& path, const std::string& text) {
 
 // The frame rate the application asks for is a cap: the loop sleeps only what is left of
 // the frame's share of a second, so a slow frame is never made slower.
-[[maybe_unused]] void capFrameRate(int framesPerSecond, Uint64 frameStart, double tickSeconds) {
-  if (framesPerSecond <= 0) return;
-  const double target = 1.0 / double(framesPerSecond);
-  const double spent = double(SDL_GetPerformanceCounter() - frameStart) * tickSeconds;
-  const double left = target - spent;
-  // SDL_Delay counts whole milliseconds; rounding down never oversleeps the target.
-  if (left >= 0.001) SDL_Delay(Uint32(left * 1000.0));
-}
-
 }  // namespace
 
 int run(int argc, const char* const* argv) {
@@ -92,6 +86,13 @@ int run(int argc, const char* const* argv) {
     engine::RendererSettings rs;
     rs.fontPath = std::string(kFontRegular);
     rs.boldFontPath = std::string(kFontBold);
+    // A software rasteriser cannot afford the full picture at first: AUTO starts a window
+    // on it low. A headless screenshot is one frame, drawn in full.
+    rs.startCheap = options.quality == engine::QualitySetting::Low ||
+                    (options.quality == engine::QualitySetting::Auto && !window->isOffscreen() &&
+                     engine::isSoftwareRasteriser(window->glDescription()));
+    // The game's textures are drawn by this renderer alone: their CPU copies can go.
+    rs.freeUploadedPixels = true;
     engine::RendererCreation made = engine::Renderer::create(rs);
     if (!made.renderer) {
       say("cannot start the renderer: " + made.error);
@@ -177,13 +178,35 @@ int run(int argc, const char* const* argv) {
   drawList.commands.reserve(256);
   drawList.runs.reserve(512);
 
-  const auto renderFrame = [&] {
+  // A window is paced to the target frame rate and draws only frames that differ from
+  // the one on screen; headless runs go as fast as they can and draw only the last frame.
+  engine::SteadyPacerClock pacerClock;
+  engine::FramePacer pacer(pacerClock);
+  engine::RedrawCheck redraw;
+  std::optional<engine::QualityGovernor> governor;
+  if (renderer) {
+    governor.emplace(options.quality, windowed && renderer->softwareRasteriser());
+    renderer->setQuality(governor->quality());
+  }
+  if (windowed) eng.application().setDisplayRefreshRate(window->refreshRate());
+
+  const auto renderFrame = [&](bool always) {
     renderer->settings() = eng.renderSettings();
     eng.buildDrawList(drawList);
     const engine::Camera* camera = eng.mainCamera();
     if (camera == nullptr) return;
+    const double start = pacerClock.now();
+    if (!always && !redraw.needsDraw(eng.scene(), *camera, drawList, renderer->settings(),
+                                     eng.screenWidth(), eng.screenHeight(), start)) {
+      return;
+    }
     renderer->render(eng.scene(), *camera, drawList, eng.screenWidth(), eng.screenHeight());
     if (windowed) window->swapBuffers();
+    redraw.markDrawn();
+    const double budget = 1.0 / double(eng.application().targetFrameRate());
+    if (governor->frameDrawn(pacerClock.now() - start, budget)) {
+      renderer->setQuality(governor->quality());
+    }
   };
 
   bool systemPointerHidden = false;
@@ -209,6 +232,7 @@ int run(int argc, const char* const* argv) {
         eng.setScreenSize(window->drawableWidth(), window->drawableHeight());
         sdlInput->setWindowSize(window->drawableWidth(), window->drawableHeight());
       }
+      if (sdlInput->windowSizeChanged() || sdlInput->windowExposed()) redraw.invalidate();
       if (sdlInput->quitRequested()) eng.application().quit();
       if (sdlInput->fullscreenToggled()) window->setFullscreen(!window->isFullscreen());
       if (sdlInput->focusLost()) eng.application().reportFocusLost();
@@ -245,12 +269,17 @@ int run(int argc, const char* const* argv) {
     }
 
     const bool lastFrame = (options.frames && frame + 1 == *options.frames) || app.quitRequested();
-    if (renderer && (windowed || lastFrame)) renderFrame();
-    if (app.quitRequested()) return false;
+    if (renderer && windowed) {
+      renderFrame(false);
 #ifndef __EMSCRIPTEN__
-    // A page is paced by the browser's display refresh; sleeping there would stall it.
-    if (windowed) capFrameRate(app.targetFrameRate(), lastTicks, tickSeconds);
+      // A page is paced by the browser's display refresh; sleeping there would stall it.
+      pacer.setTargetFrameRate(app.targetFrameRate());
+      pacer.endFrame();
 #endif
+    } else if (renderer && lastFrame) {
+      renderFrame(true);
+    }
+    if (app.quitRequested()) return false;
     ++frame;
     return true;
   });

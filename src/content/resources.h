@@ -1,7 +1,8 @@
 #pragma once
 // Everything the scene points at without owning: meshes, textures and sprites. Items are
 // kept in deques so their addresses stay valid as more are added; the library lives
-// longer than the engine whose scene uses it.
+// longer than the engine whose scene uses it. Textures added whole (and those painted
+// aside) never change again, so the renderer frees their pixels once they are uploaded.
 
 #include "engine/core/image.h"
 #include "engine/core/std_compat.h"
@@ -10,8 +11,11 @@
 #include <deque>
 #include <functional>
 #include <future>
-#include <vector>
 #include <utility>
+#include <vector>
+
+#include "engine/core/image.h"
+#include "engine/render/mesh.h"
 
 namespace content {
 
@@ -19,6 +23,7 @@ class Resources {
  public:
   const engine::Mesh& add(engine::Mesh mesh) { return meshes_.emplace_back(std::move(mesh)); }
   const engine::Texture& add(engine::Texture texture) {
+    texture.freeAfterUpload = true;
     return textures_.emplace_back(std::move(texture));
   }
   // A texture whose pixels are painted later (the renderer uploads it again when they are).
@@ -32,7 +37,10 @@ class Resources {
     return texture;
   }
   void finishPainting() {
-    for (Painting& p : painting_) *p.texture = p.result.get();
+    for (Painting& p : painting_) {
+      *p.texture = p.result.get();
+      p.texture->freeAfterUpload = true;
+    }
     painting_.clear();
   }
   ~Resources() { finishPainting(); }

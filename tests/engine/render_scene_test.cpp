@@ -223,6 +223,37 @@ TEST_F(RenderGl, TexturedMaterialSamplesTheTextureAndFollowsItsVersion) {
   EXPECT_TRUE(near(sample(f, topLeft), {255, 255, 255}, 4)) << describe(sample(f, topLeft));
 }
 
+// A texture whose pixels never change gives up its CPU copy once uploaded and is still
+// drawn with them, frame after frame; one without the flag keeps its copy.
+TEST_F(RenderGl, ATextureFreedAfterUploadIsStillDrawn) {
+  Texture kept(2, 2);
+  Texture freed(2, 2);
+  freed.freeAfterUpload = true;
+  for (Texture* t : {&kept, &freed})
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) t->setPixel(x, y, 0, 0, 255, 255);
+  const Mesh quad = meshes::quad(2, 2);
+  Material left = unlit(Color::white());
+  left.texture = &kept;
+  Material right = unlit(Color::white());
+  right.texture = &freed;
+  addMesh("Kept", &quad, left, {-1.5f, 0, 4});
+  addMesh("Freed", &quad, right, {1.5f, 0, 4});
+  const Vector3 keptAt = camera_->worldToScreenPoint({-1.5f, 0, 4});
+  const Vector3 freedAt = camera_->worldToScreenPoint({1.5f, 0, 4});
+  renderer().setFreeUploadedPixels(true);
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    const Frame f = draw();
+    EXPECT_TRUE(near(f.at(int(keptAt.x), kHeight - 1 - int(keptAt.y)), {0, 0, 255}, 2));
+    EXPECT_TRUE(near(f.at(int(freedAt.x), kHeight - 1 - int(freedAt.y)), {0, 0, 255}, 2));
+    EXPECT_EQ(kept.pixels().size(), 16u);
+    EXPECT_TRUE(freed.pixels().empty());
+    EXPECT_EQ(freed.width(), 2);
+  }
+  renderer().setFreeUploadedPixels(false);
+}
+
 // Broken content never crashes a frame: a mesh with an index out of range and a texture
 // whose pixels do not match its size are skipped (the latter drawn untextured), and sizes
 // the driver cannot make leave the last good frame.
@@ -262,6 +293,43 @@ TEST_F(RenderGl, FramesFollowTheRequestedSize) {
     EXPECT_EQ(f.height, c.height);
     EXPECT_TRUE(near(f.at(c.width - 1, c.height - 1), toRgb(kClear), 1));
   }
+}
+
+// Every quality level draws the whole frame, the 3D scene at its scale, with a lit
+// surface in nearly the same colour as at the highest level; the UI stays at full size.
+TEST_F(RenderGl, EveryQualityLevelDrawsTheSamePictureAtItsOwnCost) {
+  const Mesh box = meshes::box({2, 2, 2});
+  Material red;
+  red.baseColor = Color(0.9f, 0.1f, 0.1f);
+  addMesh("Box", &box, red, {0, 0, 6});
+  GameObject& sun = scene_.createObject("Sun");
+  sun.addComponent<Light>(Color::white(), 0.8f);
+  sun.setEulerAngles({30, 20, 0});
+  ui_.commands.push_back(UiDrawCommand{});
+  ui_.commands.back().rect = {4, 4, 20, 20};
+  ui_.commands.back().clip = {0, 0, float(kWidth), float(kHeight)};
+  ui_.commands.back().color = Color(0, 1, 0);
+
+  renderer().setQuality(QualityGovernor::kLevels[QualityGovernor::kHighest]);
+  const Frame high = draw();
+  const Rgb highCentre = high.at(kWidth / 2, kHeight / 2);
+  for (int level = QualityGovernor::kHighest; level <= QualityGovernor::kLowest; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const QualityLevel& quality = QualityGovernor::kLevels[level];
+    renderer().setQuality(quality);
+    const Frame f = draw();
+    ASSERT_EQ(f.width, kWidth);
+    ASSERT_EQ(f.height, kHeight);
+    EXPECT_EQ(renderer().stats().sceneHeight, int(std::lround(kHeight * quality.resolutionScale)));
+    EXPECT_LE(renderer().stats().msaaSamples, quality.msaaSamples);
+    EXPECT_TRUE(near(f.at(kWidth / 2, kHeight / 2), highCentre, 12))
+        << describe(f.at(kWidth / 2, kHeight / 2)) << " against " << describe(highCentre);
+    EXPECT_TRUE(near(f.at(2, kHeight - 3), toRgb(kClear), 1)) << describe(f.at(2, kHeight - 3));
+    // The UI square keeps its sharp edge whatever the scene's scale.
+    EXPECT_TRUE(near(f.at(4, 12), {0, 255, 0}, 1)) << describe(f.at(4, 12));
+    EXPECT_TRUE(near(f.at(3, 12), toRgb(kClear), 1)) << describe(f.at(3, 12));
+  }
+  renderer().setQuality(QualityGovernor::kLevels[QualityGovernor::kHighest]);
 }
 
 }  // namespace

@@ -53,13 +53,20 @@ class Application {
   // path "/store/apps/details?id=" and the identifier, percent-encoded.
   [[nodiscard]] std::string storeDetailsAddress() const;
 
-  // The frame rate the application asks for; 0 (the default) asks for none, and the
-  // windowed loop then runs as the display's vertical sync lets it. Headless runs ignore
-  // it. The window loop reads it every frame, so a scene may change it at any time.
+  // The one way to set the frame rate the windowed loop is paced to: a positive number of
+  // frames a second, or 0 (the default) for the display's refresh rate. Headless runs go
+  // as fast as they can whatever is asked.
   void setTargetFrameRate(int framesPerSecond) {
     targetFrameRate_ = framesPerSecond > 0 ? framesPerSecond : 0;
   }
-  [[nodiscard]] int targetFrameRate() const { return targetFrameRate_; }
+  // What the loop paces to now: the rate asked for, else the display's, else 60.
+  [[nodiscard]] int targetFrameRate() const {
+    if (targetFrameRate_ > 0) return targetFrameRate_;
+    return displayRefreshRate_ > 0 ? displayRefreshRate_ : kDefaultFrameRate;
+  }
+  // Told by the app once it knows the display (0: unknown).
+  void setDisplayRefreshRate(int hertz) { displayRefreshRate_ = hertz > 0 ? hertz : 0; }
+  static constexpr int kDefaultFrameRate = 60;
   // Whether the display's vertical sync should pace the windowed loop.
   void setVerticalSync(bool on) { verticalSync_ = on; }
   [[nodiscard]] bool verticalSync() const { return verticalSync_; }
@@ -88,6 +95,7 @@ class Application {
   std::string lastUrl_;
   EventLog* eventLog_ = nullptr;
   int targetFrameRate_ = 0;
+  int displayRefreshRate_ = 0;
   bool verticalSync_ = true;
   bool screenMaySleep_ = true;
   bool systemPointerHidden_ = false;

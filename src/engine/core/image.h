@@ -11,7 +11,8 @@ namespace engine {
 class Texture {
  public:
   Texture() = default;
-  Texture(int width, int height) : width_(width), height_(height), rgba_(std::size_t(width) * height * 4) {}
+  Texture(int width, int height)
+      : width_(width), height_(height), rgba_(std::size_t(width) * height * 4) {}
 
   [[nodiscard]] int width() const { return width_; }
   [[nodiscard]] int height() const { return height_; }
@@ -32,11 +33,19 @@ class Texture {
   [[nodiscard]] std::uint32_t version() const { return version_; }
   // Repeat (tiling) or clamp at the edges when sampled.
   bool repeat = false;
+  // For pixels that never change once made: a renderer asked to (RendererSettings::
+  // freeUploadedPixels) frees the CPU copy as soon as the texture is on the GPU. From then on
+  // pixels() is empty (width and height stay), so the texture can be drawn by that renderer only
+  // and no longer read or edited.
+  bool freeAfterUpload = false;
+  // Frees the CPU copy (the renderer calls this after uploading a freeAfterUpload texture).
+  void releasePixels() const { std::vector<std::uint8_t>().swap(rgba_); }
 
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> rgba_;
+  // Mutable only so that the renderer, which sees textures as const, may free the copy.
+  mutable std::vector<std::uint8_t> rgba_;
   std::uint32_t version_ = 1;
 };
 

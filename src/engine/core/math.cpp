@@ -18,10 +18,6 @@ Color lerp(const Color& a, const Color& b, float t) {
 }
 
 Vector3 reflect(const Vector3& v, const Vector3& n) { return v - 2.0f * glm::dot(v, n) * n; }
-Vector3 cross(const Vector3& a, const Vector3& b) { return glm::cross(a, b); }
-float dot(const Vector3& a, const Vector3& b) { return glm::dot(a, b); }
-float length(const Vector3& v) { return std::sqrt(glm::dot(v, v)); }
-float distance(const Vector3& a, const Vector3& b) { return length(a - b); }
 
 Vector3 normalise(const Vector3& v) {
   const float len = length(v);

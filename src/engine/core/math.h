@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -56,10 +57,11 @@ inline constexpr Vector3 forward{0, 0, 1};
 
 // v - 2 (v . n) n; n is expected to be of unit length.
 [[nodiscard]] Vector3 reflect(const Vector3& v, const Vector3& n);
-[[nodiscard]] Vector3 cross(const Vector3& a, const Vector3& b);
-[[nodiscard]] float dot(const Vector3& a, const Vector3& b);
-[[nodiscard]] float length(const Vector3& v);
-[[nodiscard]] float distance(const Vector3& a, const Vector3& b);
+// Inline: the physics planner calls these for every pair of bodies in every substep.
+[[nodiscard]] inline Vector3 cross(const Vector3& a, const Vector3& b) { return glm::cross(a, b); }
+[[nodiscard]] inline float dot(const Vector3& a, const Vector3& b) { return glm::dot(a, b); }
+[[nodiscard]] inline float length(const Vector3& v) { return std::sqrt(glm::dot(v, v)); }
+[[nodiscard]] inline float distance(const Vector3& a, const Vector3& b) { return length(a - b); }
 // The unit vector along v, or the zero vector when v is too short to have a direction.
 [[nodiscard]] Vector3 normalise(const Vector3& v);
 [[nodiscard]] Vector2 normalise(const Vector2& v);

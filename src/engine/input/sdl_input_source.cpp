@@ -150,6 +150,11 @@ bool SdlInputSource::handle(const SDL_Event& event) {
           loseFocus();
           focusLost_ = true;
           return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          exposed_ = true;
+          return true;
         default:
           return false;
       }

@@ -42,6 +42,7 @@ class SdlInputSource {
     sizeChanged_ = false;
     fullscreenToggled_ = false;
     focusLost_ = false;
+    exposed_ = false;
   }
 
   // The window (or the system) asked the app to close. Stays set once set.
@@ -53,6 +54,9 @@ class SdlInputSource {
   [[nodiscard]] bool fullscreenToggled() const { return fullscreenToggled_; }
   // The window lost the keyboard focus since clearFrameFlags().
   [[nodiscard]] bool focusLost() const { return focusLost_; }
+  // The window was shown, restored or uncovered since clearFrameFlags(): what it showed
+  // is lost and must be drawn again.
+  [[nodiscard]] bool windowExposed() const { return exposed_; }
 
  private:
   struct FingerMapping {
@@ -78,6 +82,7 @@ class SdlInputSource {
   bool sizeChanged_ = false;
   bool fullscreenToggled_ = false;
   bool focusLost_ = false;
+  bool exposed_ = false;
 };
 
 }  // namespace engine

@@ -58,6 +58,9 @@ class PhysicsBodies {
   void prepareSubstep(double endTime, float dt);
   // The world shapes of everything on a body, as the impact planner reads them.
   void refreshMovingShapes();
+  // True when no body moves or turns now (every one asleep, frozen or kinematic and
+  // still): a substep then meets no impact, so it needs no planning.
+  [[nodiscard]] bool allStill() const;
   // Writes dynamic bodies' poses and velocities back to their objects and components and
   // forgets the step's forces.
   void endStep();

@@ -51,6 +51,16 @@ void PhysicsBodies::refreshMovingShapes() {
   }
 }
 
+bool PhysicsBodies::allStill() const {
+  for (const auto& body : bodies_) {
+    if (!body->live || body->primary == nullptr) continue;
+    if (velocityOf(*body->primary) != Vector3(0.0f)) return false;
+    // The planner times a turning non-sphere by how far its points sweep.
+    if (!body->primary->isSphere() && !body->body->getAngularVelocity().isZero()) return false;
+  }
+  return true;
+}
+
 Vector3 PhysicsBodies::velocityOf(const ColliderRecord& record) const {
   const BodyRecord* body = record.entry->body;
   if (body == nullptr || !body->live || !record.primary) return Vector3(0.0f);

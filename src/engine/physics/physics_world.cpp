@@ -19,6 +19,22 @@ constexpr int kMaxResolvingSubsteps = 32;
 
 bool validLayer(int layer) { return layer >= 0 && layer < 32; }
 
+// The next substep while something moves: as long as the planner allows, within a travel
+// limit for the bodies it does not time (and, past its budget, for every body).
+float plannedSubstep(PhysicsWorld::Impl& w, float remaining, int substeps, int& resolving) {
+  w.planner.gather(w.bodies);
+  const bool planned = substeps < kMaxPlannedSubsteps;
+  const float speed = planned ? w.planner.travelSpeed() : w.planner.fastestSpeed();
+  float limit = remaining;
+  if (speed * remaining > w.maxSubstepTravel) {
+    limit = remaining / std::ceil(speed * remaining / w.maxSubstepTravel);
+  }
+  if (!planned) return limit;
+  const auto plan = w.planner.plan(limit, resolving < kMaxResolvingSubsteps, w.filter);
+  if (plan.resolving) ++resolving;
+  return plan.length;
+}
+
 }  // namespace
 
 PhysicsWorld::Impl::Impl() {
@@ -86,21 +102,10 @@ void PhysicsWorld::step(float dt) {
   while (double(dt) - elapsed > kTimeEpsilon) {
     const float remaining = float(double(dt) - elapsed);
     w.bodies.refreshMovingShapes();
-    w.planner.gather(w.bodies);
-    const bool planned = substeps < kMaxPlannedSubsteps;
-    // Bodies the planner does not time (and, past its budget, every body) move at most
-    // maxSubstepTravel per substep, in equal substeps.
-    const float speed = planned ? w.planner.travelSpeed() : w.planner.fastestSpeed();
-    float limit = remaining;
-    if (speed * remaining > w.maxSubstepTravel) {
-      limit = remaining / std::ceil(speed * remaining / w.maxSubstepTravel);
-    }
-    float h = limit;
-    if (planned) {
-      const auto plan = w.planner.plan(limit, resolving < kMaxResolvingSubsteps, w.filter);
-      h = plan.length;
-      if (plan.resolving) ++resolving;
-    }
+    float h = remaining;
+    // With nothing moving the planner would give the whole step: a board at rest skips
+    // its work (gathering every collider, testing every pair).
+    if (!w.bodies.allStill()) h = plannedSubstep(w, remaining, substeps, resolving);
     if (double(dt) - (elapsed + h) <= kTimeEpsilon) h = remaining;
 
     w.bodies.prepareSubstep(elapsed + h, dt);

@@ -1,6 +1,7 @@
 #include "engine/render/frame_target.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace engine::gl {
@@ -8,22 +9,44 @@ namespace engine::gl {
 FrameTarget::~FrameTarget() { destroy(); }
 
 void FrameTarget::destroy() {
-  const GLuint fbos[] = {msaaFbo_, resolveFbo_};
-  const GLuint rbos[] = {msaaColor_, msaaDepth_, resolveColor_, resolveDepth_};
-  glDeleteFramebuffers(2, fbos);
-  glDeleteRenderbuffers(4, rbos);
+  const GLuint fbos[] = {msaaFbo_, resolveFbo_, sceneFbo_};
+  const GLuint rbos[] = {msaaColor_,    msaaDepth_,  resolveColor_,
+                         resolveDepth_, sceneColor_, sceneDepth_};
+  glDeleteFramebuffers(3, fbos);
+  glDeleteRenderbuffers(6, rbos);
   msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveColor_ = resolveDepth_ = 0;
-  width_ = height_ = samples_ = 0;
+  sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+  width_ = height_ = sceneWidth_ = sceneHeight_ = samples_ = 0;
 }
+
+namespace {
+
+// A single-sampled RGBA8 framebuffer with depth and stencil; false when incomplete.
+bool makeSingleSampled(int width, int height, GLuint& fbo, GLuint& color, GLuint& depth) {
+  glGenFramebuffers(1, &fbo);
+  glGenRenderbuffers(1, &color);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, color);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+}  // namespace
 
 bool FrameTarget::makeMultisampled(int samples) {
   glGenFramebuffers(1, &msaaFbo_);
   glGenRenderbuffers(1, &msaaColor_);
   glGenRenderbuffers(1, &msaaDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, sceneWidth_, sceneHeight_);
   glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width_, height_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, sceneWidth_,
+                                   sceneHeight_);
   glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
@@ -39,8 +62,10 @@ bool FrameTarget::makeMultisampled(int samples) {
   return complete;
 }
 
-Status FrameTarget::ensure(int width, int height, int requestedSamples) {
-  if (valid() && width == width_ && height == height_ && requestedSamples == requested_) {
+Status FrameTarget::ensure(int width, int height, int requestedSamples, float scale) {
+  scale = std::clamp(scale, 0.25f, 1.0f);
+  if (valid() && width == width_ && height == height_ && requestedSamples == requested_ &&
+      scale == scale_) {
     return Status::success();
   }
   // A size that cannot be made is refused before the old target goes, so the last frame
@@ -58,21 +83,23 @@ Status FrameTarget::ensure(int width, int height, int requestedSamples) {
   width_ = width;
   height_ = height;
   requested_ = requestedSamples;
+  scale_ = scale;
+  sceneWidth_ = std::max(1, int(std::lround(float(width) * scale)));
+  sceneHeight_ = std::max(1, int(std::lround(float(height) * scale)));
 
-  glGenFramebuffers(1, &resolveFbo_);
-  glGenRenderbuffers(1, &resolveColor_);
-  glGenRenderbuffers(1, &resolveDepth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                            resolveDepth_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  if (!makeSingleSampled(width, height, resolveFbo_, resolveColor_, resolveDepth_)) {
     destroy();
     return Status::failure("the driver refused an RGBA8 framebuffer");
+  }
+  if ((sceneWidth_ != width || sceneHeight_ != height) &&
+      !makeSingleSampled(sceneWidth_, sceneHeight_, sceneFbo_, sceneColor_, sceneDepth_)) {
+    // Drawn at the full size after all.
+    const GLuint rbos[] = {sceneColor_, sceneDepth_};
+    glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteRenderbuffers(2, rbos);
+    sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+    sceneWidth_ = width;
+    sceneHeight_ = height;
   }
 
   GLint maxSamples = 0;
@@ -88,15 +115,26 @@ Status FrameTarget::ensure(int width, int height, int requestedSamples) {
 }
 
 void FrameTarget::bindForDrawing() const {
-  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_ != 0 ? msaaFbo_ : resolveFbo_);
-  glViewport(0, 0, width_, height_);
+  GLuint fbo = scaled() ? sceneFbo_ : resolveFbo_;
+  if (msaaFbo_ != 0) fbo = msaaFbo_;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, sceneWidth_, sceneHeight_);
 }
 
 void FrameTarget::resolve() const {
-  if (msaaFbo_ == 0) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const GLuint sceneCopy = scaled() ? sceneFbo_ : resolveFbo_;
+  if (msaaFbo_ != 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneCopy);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  if (scaled()) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+  }
 }
 
 void FrameTarget::bindResolvedForDrawing() const {

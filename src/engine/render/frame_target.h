@@ -1,7 +1,8 @@
 #pragma once
 // The framebuffer the renderer draws a frame into: multisampled when the driver allows,
 // resolved into a single-sampled copy that the UI is drawn over, screenshots read and the
-// window shows (internal to the renderer).
+// window shows (internal to the renderer). The 3D scene may be drawn at a fraction of the
+// frame's size and scaled up into the frame, the UI staying sharp at the full size.
 
 #include "engine/render/gl_api.h"
 
@@ -19,12 +20,13 @@ class FrameTarget {
   FrameTarget(const FrameTarget&) = delete;
   FrameTarget& operator=(const FrameTarget&) = delete;
 
-  // Makes sure the target is width x height (re-making it only when the size changes).
-  // Tries the requested number of samples, then fewer, then none.
-  [[nodiscard]] Status ensure(int width, int height, int requestedSamples);
+  // Makes sure the target is width x height with the 3D scene drawn at scale times that
+  // size (scale in 0.25 .. 1; re-making it only when something changed). Tries the
+  // requested number of samples, then fewer, then none.
+  [[nodiscard]] Status ensure(int width, int height, int requestedSamples, float scale = 1.0f);
   // Binds the framebuffer the 3D pass draws into (multisampled when available).
   void bindForDrawing() const;
-  // Resolves the samples into the single-sampled copy.
+  // Resolves the samples (and scales the scene up) into the single-sampled frame.
   void resolve() const;
   // Binds the single-sampled copy, for drawing over the resolved frame.
   void bindResolvedForDrawing() const;
@@ -36,22 +38,33 @@ class FrameTarget {
   [[nodiscard]] int width() const { return width_; }
   [[nodiscard]] int height() const { return height_; }
   [[nodiscard]] int samples() const { return samples_; }
+  // The size the 3D scene is drawn at.
+  [[nodiscard]] int sceneWidth() const { return sceneWidth_; }
+  [[nodiscard]] int sceneHeight() const { return sceneHeight_; }
   [[nodiscard]] bool valid() const { return resolveFbo_ != 0; }
 
  private:
   void destroy();
   [[nodiscard]] bool makeMultisampled(int samples);
+  [[nodiscard]] bool scaled() const { return sceneFbo_ != 0; }
 
   int width_ = 0;
   int height_ = 0;
+  int sceneWidth_ = 0;
+  int sceneHeight_ = 0;
   int samples_ = 0;
   int requested_ = -1;
+  float scale_ = 1.0f;
   GLuint msaaFbo_ = 0;
   GLuint msaaColor_ = 0;
   GLuint msaaDepth_ = 0;
   GLuint resolveFbo_ = 0;
   GLuint resolveColor_ = 0;
   GLuint resolveDepth_ = 0;
+  // Only when the scene is drawn smaller than the frame: its single-sampled copy.
+  GLuint sceneFbo_ = 0;
+  GLuint sceneColor_ = 0;
+  GLuint sceneDepth_ = 0;
 };
 
 }  // namespace engine::gl

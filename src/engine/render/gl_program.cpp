@@ -27,10 +27,10 @@ std::string programLog(GLuint program) {
   return log.c_str();
 }
 
-GLuint compile(GLenum type, const char* source, std::string& error) {
+GLuint compile(GLenum type, const char* defines, const char* source, std::string& error) {
   const GLuint shader = glCreateShader(type);
-  const char* parts[] = {versionHeader(), source};
-  glShaderSource(shader, 2, parts, nullptr);
+  const char* parts[] = {versionHeader(), defines, source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -45,12 +45,12 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
 }  // namespace
 
 Status buildProgram(const char* name, const char* vertexSource, const char* fragmentSource,
-                    GLuint& program) {
+                    GLuint& program, const char* defines) {
   program = 0;
   std::string error;
-  const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+  const GLuint vs = compile(GL_VERTEX_SHADER, defines, vertexSource, error);
   if (vs == 0) return Status::failure(std::string(name) + " vertex shader: " + error);
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, defines, fragmentSource, error);
   if (fs == 0) {
     glDeleteShader(vs);
     return Status::failure(std::string(name) + " fragment shader: " + error);

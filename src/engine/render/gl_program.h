@@ -9,8 +9,10 @@ namespace engine::gl {
 
 // Shader sources are written once for desktop GL 3.3 core and GLES 3.0: they carry no
 // #version line; the right one (and a default float precision on GLES) is put in front.
+// defines (may be empty) goes right after that header, into both stages.
 // On failure program is 0 and the status carries the driver's log.
 [[nodiscard]] Status buildProgram(const char* name, const char* vertexSource,
-                                  const char* fragmentSource, GLuint& program);
+                                  const char* fragmentSource, GLuint& program,
+                                  const char* defines = "");
 
 }  // namespace engine::gl

@@ -137,6 +137,7 @@ GLuint TextureCache::get(const Texture& texture) {
     gpu.height = h;
     // Mipmaps keep a grained board surface calm at grazing angles.
     glGenerateMipmap(GL_TEXTURE_2D);
+    if (freeUploadedPixels_ && texture.freeAfterUpload) texture.releasePixels();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gpu.repeat = !texture.repeat;  // forces the wrap mode to be set below

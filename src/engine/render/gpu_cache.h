@@ -69,8 +69,11 @@ class TextureCache {
   [[nodiscard]] GLuint get(const Texture& texture);
   void release(const Texture& texture);
   [[nodiscard]] std::size_t size() const { return textures_.size(); }
+  // Whether textures marked freeAfterUpload give up their pixels once uploaded.
+  void setFreeUploadedPixels(bool free) { freeUploadedPixels_ = free; }
 
  private:
+  bool freeUploadedPixels_ = false;
   std::unordered_map<const Texture*, GpuTexture> textures_;
 };
 

@@ -18,9 +18,14 @@ namespace engine {
 
 struct Renderer::Impl {
   explicit Impl(const RendererSettings& s)
-      : settings(s), fonts(FontFiles{s.fontPath, s.boldFontPath}) {}
+      : settings(s), fonts(FontFiles{s.fontPath, s.boldFontPath}) {
+    quality.msaaSamples = s.msaaSamples;
+    if (s.startCheap) quality = QualityGovernor::kLevels[QualityGovernor::kLowest];
+    textures.setFreeUploadedPixels(s.freeUploadedPixels);
+  }
 
   RendererSettings settings;
+  QualityLevel quality;
   gl::MeshCache meshes;
   gl::TextureCache textures;
   gl::FrameTarget target;
@@ -41,7 +46,8 @@ RendererCreation Renderer::create(const RendererSettings& settings) {
             "the OpenGL context is too old (version " + std::to_string(gl::contextVersion()) + ")"};
   }
   auto impl = std::make_unique<Impl>(settings);
-  if (Status s = impl->scenePass.init(); !s) return {nullptr, s.message()};
+  if (Status s = impl->scenePass.init(impl->quality.cheapShading); !s)
+    return {nullptr, s.message()};
   if (Status s = impl->uiPass.init(); !s) return {nullptr, s.message()};
   return {std::unique_ptr<Renderer>(new Renderer(std::move(impl))), {}};
 }
@@ -52,7 +58,8 @@ Renderer::~Renderer() = default;
 void Renderer::render(const Scene& scene, const Camera& camera, const UiDrawList& ui, int width,
                       int height) {
   Impl& r = *impl_;
-  if (Status s = r.target.ensure(width, height, r.settings.msaaSamples); !s) {
+  const int samples = std::min(r.quality.msaaSamples, r.settings.msaaSamples);
+  if (Status s = r.target.ensure(width, height, samples, r.quality.resolutionScale); !s) {
     if (!r.saidFrameFailure) std::fprintf(stderr, "renderer: %s\n", s.message().c_str());
     r.saidFrameFailure = true;
     if (!r.target.valid()) r.hasFrame = false;
@@ -67,8 +74,8 @@ void Renderer::render(const Scene& scene, const Camera& camera, const UiDrawList
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   gl::ScenePassStats sceneStats;
-  r.scenePass.draw(scene, camera, float(width) / float(height), renderSettings_, r.meshes,
-                   r.textures, sceneStats);
+  r.scenePass.draw(scene, camera, float(width) / float(height), renderSettings_,
+                   r.quality.cheapShading, r.meshes, r.textures, sceneStats);
   // The UI antialiases its own edges; drawn over the resolved frame it costs a quarter of
   // the fill and its clip rectangles are exact.
   r.target.resolve();
@@ -79,8 +86,19 @@ void Renderer::render(const Scene& scene, const Camera& camera, const UiDrawList
   if (r.settings.presentToWindow) r.target.present();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   r.hasFrame = true;
-  stats_ = {sceneStats.opaqueDrawn, sceneStats.transparentDrawn, uiStats.quads, uiStats.draws,
-            r.target.samples()};
+  stats_ = {sceneStats.opaqueDrawn, sceneStats.transparentDrawn, uiStats.quads,
+            uiStats.draws,          r.target.samples(),          r.target.sceneWidth(),
+            r.target.sceneHeight()};
+}
+
+void Renderer::setFreeUploadedPixels(bool free) { impl_->textures.setFreeUploadedPixels(free); }
+
+void Renderer::setQuality(const QualityLevel& quality) { impl_->quality = quality; }
+const QualityLevel& Renderer::quality() const { return impl_->quality; }
+
+bool Renderer::softwareRasteriser() const {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name != nullptr && isSoftwareRasteriser(name);
 }
 
 Status Renderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {

@@ -11,6 +11,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/status.h"
 #include "engine/scene/scene.h"
@@ -24,10 +25,15 @@ class Texture;
 struct RendererSettings {
   // Samples per pixel of the frame; when the driver cannot, fewer, down to none.
   int msaaSamples = 4;
+  // Drawn with the cheaper per-pixel settings from the first frame (see setQuality).
+  bool startCheap = false;
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   // Copy each frame to the window's framebuffer (off for pure offscreen use).
   bool presentToWindow = true;
+  // Free the pixels of textures marked freeAfterUpload once they are on the GPU (the
+  // game's own run does; tests that read content textures after drawing do not).
+  bool freeUploadedPixels = false;
 };
 
 // What the last frame cost, for benchmarks and tests.
@@ -37,6 +43,9 @@ struct RenderStats {
   int uiQuads = 0;
   int uiDraws = 0;
   int msaaSamples = 4;
+  // The size the 3D scene was drawn at.
+  int sceneWidth = 0;
+  int sceneHeight = 0;
 };
 
 class Renderer;
@@ -72,6 +81,15 @@ class Renderer {
   // cannot be read.
   [[nodiscard]] Vector2 measureText(std::string_view text, float pixelSize, bool bold,
                                     float wrapWidth = 0.0f);
+
+  // How the next frames are drawn: samples (at most RendererSettings::msaaSamples), the
+  // scale of the 3D scene and the shading path. The default is the full picture.
+  void setQuality(const QualityLevel& quality);
+  [[nodiscard]] const QualityLevel& quality() const;
+  // Changes RendererSettings::freeUploadedPixels for textures uploaded from now on.
+  void setFreeUploadedPixels(bool free);
+  // Whether the GL driver rasterises on the processor (llvmpipe, softpipe, SwiftShader).
+  [[nodiscard]] bool softwareRasteriser() const;
 
   // Ambient and clear colours of the scene being drawn.
   [[nodiscard]] RenderSettings& settings() { return renderSettings_; }

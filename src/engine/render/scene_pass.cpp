@@ -8,11 +8,15 @@
 #include "engine/render/gl_program.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/visible_items.h"
 
 namespace engine::gl {
 
 namespace {
 
+// The cheap variant (CHEAP_SHADING) lights each vertex instead of each pixel, for both
+// faces, so the fragment only picks a side and blends: a fraction of the cost per pixel on
+// a software renderer, at the price of broader highlights.
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -29,6 +33,20 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 
+#ifdef CHEAP_SHADING
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec2 uSpecular;
+out vec4 vLight;  // diffuse and highlight of the front face, then of the back face
+
+vec2 lightOf(vec3 n, vec3 toLight, vec3 toEye) {
+  float diffuse = max(dot(n, toLight), 0.0);
+  vec3 halfway = normalize(toLight + toEye);
+  float highlight = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), uSpecular.y) * uSpecular.x : 0.0;
+  return vec2(diffuse, highlight);
+}
+#endif
+
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorldPosition = world.xyz;
@@ -36,6 +54,11 @@ void main() {
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
   vColor = aColor;
   gl_Position = uViewProjection * world;
+#ifdef CHEAP_SHADING
+  vec3 n = normalize(vNormal);
+  vec3 toEye = normalize(uCameraPosition - world.xyz);
+  vLight = vec4(lightOf(n, -uLightDirection, toEye), lightOf(-n, -uLightDirection, toEye));
+#endif
 }
 )";
 
@@ -56,6 +79,10 @@ uniform int uTextured;
 uniform int uUnlit;
 uniform sampler2D uTexture;
 
+#ifdef CHEAP_SHADING
+in vec4 vLight;
+#endif
+
 out vec4 fragColor;
 
 void main() {
@@ -65,6 +92,11 @@ void main() {
     fragColor = albedo;
     return;
   }
+#ifdef CHEAP_SHADING
+  vec2 light = gl_FrontFacing ? vLight.xy : vLight.zw;
+  float diffuse = light.x;
+  float highlight = light.y;
+#else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 toLight = -uLightDirection;
@@ -72,6 +104,7 @@ void main() {
   vec3 toEye = normalize(uCameraPosition - vWorldPosition);
   vec3 halfway = normalize(toLight + toEye);
   float highlight = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), uSpecular.y) * uSpecular.x : 0.0;
+#endif
   vec3 lit = albedo.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * highlight;
   fragColor = vec4(lit, albedo.a);
 }
@@ -82,67 +115,59 @@ Vector3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
 ScenePass::~ScenePass() {
-  if (program_ != 0) glDeleteProgram(program_);
+  for (const Program& p : programs_) {
+    if (p.id != 0) glDeleteProgram(p.id);
+  }
 }
 
-Status ScenePass::init() {
-  Status status = buildProgram("scene", kVertexShader, kFragmentShader, program_);
-  if (!status) return status;
-  uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
-  uModel_ = glGetUniformLocation(program_, "uModel");
-  uNormalMatrix_ = glGetUniformLocation(program_, "uNormalMatrix");
-  uCameraPosition_ = glGetUniformLocation(program_, "uCameraPosition");
-  uAmbient_ = glGetUniformLocation(program_, "uAmbient");
-  uLightDirection_ = glGetUniformLocation(program_, "uLightDirection");
-  uLightColor_ = glGetUniformLocation(program_, "uLightColor");
-  uBaseColor_ = glGetUniformLocation(program_, "uBaseColor");
-  uUvTransform_ = glGetUniformLocation(program_, "uUvTransform");
-  uSpecular_ = glGetUniformLocation(program_, "uSpecular");
-  uTextured_ = glGetUniformLocation(program_, "uTextured");
-  uUnlit_ = glGetUniformLocation(program_, "uUnlit");
-  uTexture_ = glGetUniformLocation(program_, "uTexture");
+Status ScenePass::init(bool cheapShading) {
   opaque_.reserve(256);
   transparent_.reserve(64);
+  return ensureProgram(cheapShading);
+}
+
+Status ScenePass::ensureProgram(bool cheapShading) {
+  Program& p = programs_[cheapShading ? 1 : 0];
+  if (p.id != 0) return Status::success();
+  Status status =
+      buildProgram(cheapShading ? "scene (cheap shading)" : "scene", kVertexShader, kFragmentShader,
+                   p.id, cheapShading ? "#define CHEAP_SHADING 1\n" : "");
+  if (!status) return status;
+  p.uViewProjection = glGetUniformLocation(p.id, "uViewProjection");
+  p.uModel = glGetUniformLocation(p.id, "uModel");
+  p.uNormalMatrix = glGetUniformLocation(p.id, "uNormalMatrix");
+  p.uCameraPosition = glGetUniformLocation(p.id, "uCameraPosition");
+  p.uAmbient = glGetUniformLocation(p.id, "uAmbient");
+  p.uLightDirection = glGetUniformLocation(p.id, "uLightDirection");
+  p.uLightColor = glGetUniformLocation(p.id, "uLightColor");
+  p.uBaseColor = glGetUniformLocation(p.id, "uBaseColor");
+  p.uUvTransform = glGetUniformLocation(p.id, "uUvTransform");
+  p.uSpecular = glGetUniformLocation(p.id, "uSpecular");
+  p.uTextured = glGetUniformLocation(p.id, "uTextured");
+  p.uUnlit = glGetUniformLocation(p.id, "uUnlit");
+  p.uTexture = glGetUniformLocation(p.id, "uTexture");
   return Status::success();
 }
 
 void ScenePass::draw(const Scene& scene, const Camera& camera, float aspect,
-                     const RenderSettings& settings, MeshCache& meshes, TextureCache& textures,
-                     ScenePassStats& stats) {
+                     const RenderSettings& settings, bool cheapShading, MeshCache& meshes,
+                     TextureCache& textures, ScenePassStats& stats) {
+  // A variant the driver refused leaves the other one to draw with.
+  if (!ensureProgram(cheapShading)) cheapShading = !cheapShading;
+  const Program& p = programs_[cheapShading ? 1 : 0];
+  if (p.id == 0) return;
   opaque_.clear();
   transparent_.clear();
   const Vector3 eye = camera.position();
   const Vector3 forward = camera.forward();
-  const Light* light = nullptr;
-  for (const auto& object : scene.objects()) {
-    int activity = -1;  // asked of the hierarchy only for objects with something to draw
-    Matrix4 model(1.0f);
-    float determinant = 0.0f;
-    for (const auto& component : object->components()) {
-      if (!component->enabled()) continue;
-      const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
-      const auto* objectLight =
-          light == nullptr ? dynamic_cast<const Light*>(component.get()) : nullptr;
-      if (renderer == nullptr && objectLight == nullptr) continue;
-      if (activity < 0) {
-        activity = object->activeInHierarchy() ? 1 : 0;
-        if (activity == 1) {
-          model = object->localToWorldMatrix();
-          determinant = glm::determinant(glm::mat3(model));
-        }
-      }
-      if (activity == 0) break;
-      if (objectLight != nullptr) light = objectLight;
-      if (renderer == nullptr || renderer->mesh == nullptr) continue;
-      // A collapsed scale has no surface to see (and no normal matrix).
-      if (!std::isfinite(determinant) || std::fabs(determinant) < 1e-12f) continue;
-      const GpuMesh* gpu = meshes.get(*renderer->mesh);
-      if (gpu == nullptr) continue;
-      const Vector3 centre(model[3]);
-      const Item item{renderer, gpu, model, dot(centre - eye, forward), determinant < 0.0f};
-      (renderer->material.transparent ? transparent_ : opaque_).push_back(item);
-    }
-  }
+  const Light* light = forEachVisible(scene, [&](const VisibleItem& visible) {
+    const GpuMesh* gpu = meshes.get(*visible.renderer->mesh);
+    if (gpu == nullptr) return;
+    const Vector3 centre(visible.model[3]);
+    const Item item{visible.renderer, gpu, visible.model, dot(centre - eye, forward),
+                    visible.mirrored};
+    (visible.renderer->material.transparent ? transparent_ : opaque_).push_back(item);
+  });
   // Nearest first lets the depth test skip hidden fragments; transparent surfaces must
   // blend over what lies behind them, so farthest first within their order.
   std::sort(opaque_.begin(), opaque_.end(),
@@ -153,30 +178,30 @@ void ScenePass::draw(const Scene& scene, const Camera& camera, float aspect,
     return oa != ob ? oa < ob : a.depth > b.depth;
   });
 
-  glUseProgram(program_);
+  glUseProgram(p.id);
   const Matrix4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
-  glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(uCameraPosition_, 1, glm::value_ptr(eye));
+  glUniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(p.uCameraPosition, 1, glm::value_ptr(eye));
   const Vector3 ambient = rgb(settings.ambient);
-  glUniform3fv(uAmbient_, 1, glm::value_ptr(ambient));
+  glUniform3fv(p.uAmbient, 1, glm::value_ptr(ambient));
   const Vector3 lightDirection = light != nullptr ? light->direction() : Vector3(0, -1, 0);
   const Vector3 lightColor =
       light != nullptr ? rgb(light->color) * std::max(light->intensity, 0.0f) : Vector3(0.0f);
-  glUniform3fv(uLightDirection_, 1, glm::value_ptr(lightDirection));
-  glUniform3fv(uLightColor_, 1, glm::value_ptr(lightColor));
-  glUniform1i(uTexture_, 0);
+  glUniform3fv(p.uLightDirection, 1, glm::value_ptr(lightDirection));
+  glUniform3fv(p.uLightColor, 1, glm::value_ptr(lightColor));
+  glUniform1i(p.uTexture, 0);
   glActiveTexture(GL_TEXTURE0);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  for (const Item& item : opaque_) drawItem(item, textures);
+  for (const Item& item : opaque_) drawItem(p, item, textures);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const Item& item : transparent_) drawItem(item, textures);
+  for (const Item& item : transparent_) drawItem(p, item, textures);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -185,7 +210,7 @@ void ScenePass::draw(const Scene& scene, const Camera& camera, float aspect,
   stats.transparentDrawn = int(transparent_.size());
 }
 
-void ScenePass::drawItem(const Item& item, TextureCache& textures) {
+void ScenePass::drawItem(const Program& p, const Item& item, TextureCache& textures) {
   const Material& m = item.renderer->material;
   if (m.doubleSided) {
     glDisable(GL_CULL_FACE);
@@ -197,14 +222,14 @@ void ScenePass::drawItem(const Item& item, TextureCache& textures) {
   // view's mirror keeps that clockwise on screen, and a mirroring model matrix flips it.
   glFrontFace(item.mirrored ? GL_CCW : GL_CW);
   const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
-  glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
-  glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  glUniform4f(uBaseColor_, m.baseColor.r, m.baseColor.g, m.baseColor.b, m.baseColor.a);
-  glUniform4f(uUvTransform_, m.uvScale.x, m.uvScale.y, m.uvOffset.x, m.uvOffset.y);
-  glUniform2f(uSpecular_, std::max(m.specularStrength, 0.0f), std::max(m.shininess, 1.0f));
-  glUniform1i(uUnlit_, m.unlit ? 1 : 0);
+  glUniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(item.model));
+  glUniformMatrix3fv(p.uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  glUniform4f(p.uBaseColor, m.baseColor.r, m.baseColor.g, m.baseColor.b, m.baseColor.a);
+  glUniform4f(p.uUvTransform, m.uvScale.x, m.uvScale.y, m.uvOffset.x, m.uvOffset.y);
+  glUniform2f(p.uSpecular, std::max(m.specularStrength, 0.0f), std::max(m.shininess, 1.0f));
+  glUniform1i(p.uUnlit, m.unlit ? 1 : 0);
   const GLuint texture = m.texture != nullptr ? textures.get(*m.texture) : 0;
-  glUniform1i(uTextured_, texture != 0 ? 1 : 0);
+  glUniform1i(p.uTextured, texture != 0 ? 1 : 0);
   if (texture != 0) glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(item.mesh->vao);
   glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);

@@ -29,10 +29,13 @@ class ScenePass {
   ScenePass(const ScenePass&) = delete;
   ScenePass& operator=(const ScenePass&) = delete;
 
-  [[nodiscard]] Status init();
-  // Draws into the bound framebuffer, whose colour and depth were just cleared.
+  // Compiles the shading variant the first frames will use; the other one is compiled
+  // the first time it is asked for.
+  [[nodiscard]] Status init(bool cheapShading);
+  // Draws into the bound framebuffer, whose colour and depth were just cleared. Cheap
+  // shading lights vertices instead of pixels.
   void draw(const Scene& scene, const Camera& camera, float aspect, const RenderSettings& settings,
-            MeshCache& meshes, TextureCache& textures, ScenePassStats& stats);
+            bool cheapShading, MeshCache& meshes, TextureCache& textures, ScenePassStats& stats);
 
  private:
   struct Item {
@@ -42,22 +45,26 @@ class ScenePass {
     float depth;
     bool mirrored;
   };
-  void drawItem(const Item& item, TextureCache& textures);
+  struct Program {
+    GLuint id = 0;
+    GLint uViewProjection = -1;
+    GLint uModel = -1;
+    GLint uNormalMatrix = -1;
+    GLint uCameraPosition = -1;
+    GLint uAmbient = -1;
+    GLint uLightDirection = -1;
+    GLint uLightColor = -1;
+    GLint uBaseColor = -1;
+    GLint uUvTransform = -1;
+    GLint uSpecular = -1;
+    GLint uTextured = -1;
+    GLint uUnlit = -1;
+    GLint uTexture = -1;
+  };
+  [[nodiscard]] Status ensureProgram(bool cheapShading);
+  void drawItem(const Program& p, const Item& item, TextureCache& textures);
 
-  GLuint program_ = 0;
-  GLint uViewProjection_ = -1;
-  GLint uModel_ = -1;
-  GLint uNormalMatrix_ = -1;
-  GLint uCameraPosition_ = -1;
-  GLint uAmbient_ = -1;
-  GLint uLightDirection_ = -1;
-  GLint uLightColor_ = -1;
-  GLint uBaseColor_ = -1;
-  GLint uUvTransform_ = -1;
-  GLint uSpecular_ = -1;
-  GLint uTextured_ = -1;
-  GLint uUnlit_ = -1;
-  GLint uTexture_ = -1;
+  Program programs_[2];  // full shading, cheap shading
   std::vector<Item> opaque_;
   std::vector<Item> transparent_;
 };

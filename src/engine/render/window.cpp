@@ -190,6 +190,12 @@ void Window::setVerticalSync(bool on) {
   if (!offscreen_) (void)SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
+int Window::refreshRate() const {
+  SDL_DisplayMode mode;
+  if (offscreen_ || SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void Window::swapBuffers() {
   if (!offscreen_) SDL_GL_SwapWindow(window_);
 }

@@ -68,6 +68,8 @@ class Window {
   [[nodiscard]] bool isFullscreen() const;
   // Whether a swap waits for the display's vertical sync (nothing offscreen).
   void setVerticalSync(bool on);
+  // The refresh rate of the display the window is on, in hertz; 0 when unknown.
+  [[nodiscard]] int refreshRate() const;
 
   // Shows the frame drawn into the default framebuffer (nothing to do offscreen).
   void swapBuffers();
