@@ -160,7 +160,7 @@ ParseOutcome parseOrThrow(int argc, const char* const* argv) {
 
   // Values are taken as text and checked here, so every message names the option and the
   // value in the same words.
-  std::string window, frames, frameDt, seed, dataDir, input, dumpState, events, screenshot;
+  std::string window, frames, frameDt, seed, dataDir, input, dumpState, events, screenshot, dumpUi;
   bool fullscreen = false;
   bool headless = false;
   cli.add_option("--window", window, "Window size, 1280x720 unless given")->type_name("WxH");
@@ -181,6 +181,7 @@ ParseOutcome parseOrThrow(int argc, const char* const* argv) {
       ->type_name("FILE|-");
   cli.add_option("--events", events, "Game events as JSON lines while running")
       ->type_name("FILE|-");
+  cli.add_option("--dump-ui", dumpUi, "At exit, the UI canvas as JSON")->type_name("FILE|-");
   cli.add_option("--screenshot", screenshot,
                  "Render the last frame to a PNG (offscreen when there is no display)")
       ->type_name("FILE.png");
@@ -225,6 +226,10 @@ ParseOutcome parseOrThrow(int argc, const char* const* argv) {
   if (cli.count("--events") != 0) {
     if (auto message = checkOutputFile("--events", events, true)) return error(*message);
     options.eventsPath = events;
+  }
+  if (cli.count("--dump-ui") != 0) {
+    if (auto message = checkOutputFile("--dump-ui", dumpUi, true)) return error(*message);
+    options.dumpUiPath = dumpUi;
   }
   if (cli.count("--screenshot") != 0) {
     if (!endsWithPng(screenshot)) {

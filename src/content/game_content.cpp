@@ -231,7 +231,12 @@ game::mainScript& attachGame(engine::Engine& engine, const CanvasLayout* layout)
     attachUi(engine, *layout, controller);
     bindScreenReferences(engine.scene(), controller);
     attachDecorations(engine.scene());
+    controller.boardViewLandscape = layout->hudLandscape;
+    controller.boardViewPortrait = layout->hudPortrait;
   }
+  controller.boardViewHalfSize = layout::kFrameOuter;
+  controller.boardViewLowY = layout::kBodyBottomY;
+  controller.boardViewHighY = layout::kSurfaceY + layout::kRailRise;
   controller.registerOperations();
   return controller;
 }
