@@ -8,7 +8,7 @@ packages=(
   libegl-mesa0 libgl1-mesa-dri libegl1 libgles2
   libbullet-dev libsqlite3-dev libglm-dev libcli11-dev libstb-dev
   fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
 )
 
 missing=()

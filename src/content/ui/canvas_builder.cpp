@@ -79,9 +79,19 @@ Frame makeFrame(BuildContext& context, GameObject& screen, std::string panelName
   respond(*frame.panel, inside, inside, size, {kPortraitPanelWidth, portraitHeight});
   context.fade(*frame.panel);
   // The title leaves room for the back button on the left and a balancing gap on the right.
-  frame.title = &makeLabel(*frame.panel, "Title", fromTop({size.x - 200.0f, 60.0f}, 10.0f), title,
-                           kTextHeading, true);
-  frame.title->wrap = false;
+  Anchors header;
+  header.min = engine::ui::point::topLeft;
+  header.max = engine::ui::point::topRight;
+  header.pivot = engine::ui::point::top;
+  header.position = {0.0f, -10.0f};
+  header.sizeDelta = {-200.0f, 60.0f};
+  frame.title = &makeLabel(*frame.panel, "Title", header, title, kTextFrameTitle, true);
+  // Upright the panel is narrow: the title takes the header's whole height and wraps onto a
+  // second line when it must (a long player name).
+  Anchors narrow = header;
+  narrow.position = {0.0f, -3.0f};
+  narrow.sizeDelta = {-152.0f, 70.0f};
+  respond(frame.title->gameObject(), header, narrow);
   makeDivider(*frame.panel, "HeaderLine", kHeaderHeight);
   if (withBack) {
     frame.back = &makeBackButton(context, *frame.panel,

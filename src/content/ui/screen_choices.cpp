@@ -115,7 +115,13 @@ void buildSelectCue(BuildContext& context, GameObject& canvas) {
               true, palette::amber, engine::TextAlign::Right)
         .wrap = false;
   }
-  makeLabel(*frame.panel, "Hint", Anchors::pinned(point::bottom, {900.0f, 48.0f}, {0.0f, 22.0f}),
+  Anchors foot;
+  foot.min = point::bottomLeft;
+  foot.max = point::bottomRight;
+  foot.pivot = point::bottom;
+  foot.position = {0.0f, 22.0f};
+  foot.sizeDelta = {-80.0f, 48.0f};
+  makeLabel(*frame.panel, "Hint", foot,
             "The cue of the player to move lies behind the striker while they aim.", kTextSmall,
             false, palette::muted);
 }

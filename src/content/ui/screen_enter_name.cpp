@@ -15,7 +15,7 @@ namespace point = engine::ui::point;
 
 namespace {
 
-constexpr Vector2 kPlayerCard{440.0f, 196.0f};
+constexpr Vector2 kPlayerCard{444.0f, 196.0f};
 constexpr float kCardsTop = 94.0f;
 constexpr float kBottomRowTop = 404.0f;
 constexpr int kNameLimit = 14;
@@ -51,7 +51,7 @@ void makePlayerCard(BuildContext& context, GameObject& group, float x, int playe
   field.targetGraphic->cornerRadius = 10.0f;
   attach(field.gameObject(), {180.0f, 70.0f});
   engine::Text& hint =
-      makeLabel(group, "Hint" + tag, fromTop({256.0f, 28.0f}, kCardsTop + 138.0f, right),
+      makeLabel(group, "Hint" + tag, fromTop({262.0f, 28.0f}, kCardsTop + 138.0f, right),
                 "Tap the portrait to change it", kTextSmall, false, palette::muted,
                 engine::TextAlign::Left);
   hint.wrap = false;

@@ -142,7 +142,7 @@ void buildMainMenu(BuildContext& context, GameObject& canvas) {
   exit.max = point::topRight;
   exit.pivot = point::topLeft;
   exit.position = {-(24.0f + 120.0f), -28.0f};
-  exit.sizeDelta = {120.0f, 50.0f};
+  exit.sizeDelta = {120.0f, 56.0f};
   engine::Button& quit =
       makeMenuButton(screen, "ExitBtn", exit, "EXIT", ButtonLook::Quiet, kTextBody);
   bindWithClick(quit, context.engine, {{"backButtonFunctions", {}}});

@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kTabsTop = kHeaderHeight + 14.0f;
 constexpr Vector2 kTab{270.0f, 56.0f};
-constexpr Vector2 kPortraitTab{200.0f, 56.0f};
+constexpr Vector2 kPortraitTab{208.0f, 56.0f};
 constexpr float kPageTop = kTabsTop + kTab.y + 18.0f;
 
 struct Page {
