@@ -112,54 +112,79 @@ class WindowShapes : public ::testing::Test {
                                ("carrom-shapes-" + std::to_string(::getpid()));
 };
 
+// Every shown text and button inside the window (or wholly outside it, slid away), texts
+// of 14 pixels or more, buttons 44 pixels or more across, and no two controls overlapping.
+void expectFits(const json& tree, Size size) {
+  ASSERT_EQ(tree["window"][0].get<int>(), size.width);
+  ASSERT_EQ(tree["window"][1].get<int>(), size.height);
+  const Box window{0.0f, 0.0f, float(size.width), float(size.height)};
+  std::vector<std::pair<std::string, Box>> controls;
+  int texts = 0;
+  for (const json& e : tree["elements"]) {
+    if (!e["visible"].get<bool>()) continue;
+    const std::string path = e["path"].get<std::string>();
+    const Box box = boxOf(e["rect"]);
+    const bool isText = e.contains("text") && !e["text"].get<std::string>().empty();
+    const bool isButton = e.value("button", false);
+    const bool isControl = isButton || e.contains("control");
+    if (!(isText || isControl) || box.w <= 0.0f || box.h <= 0.0f) continue;
+    // Under a scrolling viewport only what is in view is shown.
+    if (e.contains("clip")) {
+      const Box clip = boxOf(e["clip"]);
+      if (!overlap(box, clip)) continue;
+      EXPECT_TRUE(inside(box, clip)) << path << " cut by its viewport " << describe(box);
+      EXPECT_TRUE(inside(clip, window)) << path << " viewport " << describe(clip);
+    }
+    // Slid away (the title off the menus, the meter while the player may not shoot):
+    // wholly off the window, not shown at all.
+    if (!overlap(box, window)) continue;
+    EXPECT_TRUE(inside(box, window)) << path << " " << describe(box);
+    if (isText) {
+      ++texts;
+      EXPECT_GE(e["fontPx"].get<float>(), 14.0f) << path << " \"" << e["text"] << "\"";
+    }
+    if (isButton) {
+      EXPECT_GE(std::min(box.w, box.h), 44.0f) << path << " " << describe(box);
+    }
+    if (isControl) controls.emplace_back(path, box);
+  }
+  EXPECT_GT(texts, 0);
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    for (std::size_t j = i + 1; j < controls.size(); ++j) {
+      EXPECT_FALSE(overlap(controls[i].second, controls[j].second))
+          << controls[i].first << " " << describe(controls[i].second) << " overlaps "
+          << controls[j].first << " " << describe(controls[j].second);
+    }
+  }
+}
+
 TEST_F(WindowShapes, EveryScreenFitsEveryWindow) {
   for (const Size size : kSizes) {
     for (const Screen& screen : kScreens) {
       SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(size.width) + "x" +
                    std::to_string(size.height));
-      const json tree = dumpAfter(size, screen);
-      ASSERT_EQ(tree["window"][0].get<int>(), size.width);
-      ASSERT_EQ(tree["window"][1].get<int>(), size.height);
-      const Box window{0.0f, 0.0f, float(size.width), float(size.height)};
+      expectFits(dumpAfter(size, screen), size);
+    }
+  }
+}
 
-      std::vector<std::pair<std::string, Box>> controls;
-      int texts = 0;
-      for (const json& e : tree["elements"]) {
-        if (!e["visible"].get<bool>()) continue;
-        const std::string path = e["path"].get<std::string>();
-        const Box box = boxOf(e["rect"]);
-        const bool isText = e.contains("text") && !e["text"].get<std::string>().empty();
-        const bool isButton = e.value("button", false);
-        const bool isControl = isButton || e.contains("control");
-        if (!(isText || isControl) || box.w <= 0.0f || box.h <= 0.0f) continue;
-        // Under a scrolling viewport only what is in view is shown.
-        if (e.contains("clip")) {
-          const Box clip = boxOf(e["clip"]);
-          if (!overlap(box, clip)) continue;
-          EXPECT_TRUE(inside(box, clip)) << path << " cut by its viewport " << describe(box);
-          EXPECT_TRUE(inside(clip, window)) << path << " viewport " << describe(clip);
-        }
-        // Slid away (the title off the menus, the meter while the player may not shoot):
-        // wholly off the window, not shown at all.
-        if (!overlap(box, window)) continue;
-        EXPECT_TRUE(inside(box, window)) << path << " " << describe(box);
-        if (isText) {
-          ++texts;
-          EXPECT_GE(e["fontPx"].get<float>(), 14.0f) << path << " \"" << e["text"] << "\"";
-        }
-        if (isButton) {
-          EXPECT_GE(std::min(box.w, box.h), 44.0f) << path << " " << describe(box);
-        }
-        if (isControl) controls.emplace_back(path, box);
-      }
-      EXPECT_GT(texts, 0);
-      for (std::size_t i = 0; i < controls.size(); ++i) {
-        for (std::size_t j = i + 1; j < controls.size(); ++j) {
-          EXPECT_FALSE(overlap(controls[i].second, controls[j].second))
-              << controls[i].first << " " << describe(controls[i].second) << " overlaps "
-              << controls[j].first << " " << describe(controls[j].second);
-        }
-      }
+TEST_F(WindowShapes, TurningTheWindowLaysTheScreenOutAgainAtOnce) {
+  // Turned while the screen is shown: the same checks hold a few frames later, and the
+  // sliding elements stand at their new places.
+  const Screen* turned[] = {&kScreens[0], &kScreens[10], &kScreens[22]};
+  for (const Screen* screen : turned) {
+    for (const Size to : {Size{720, 1280}, Size{800, 600}}) {
+      SCOPED_TRACE(std::string(screen->name) + " turned to " + std::to_string(to.width) + "x" +
+                   std::to_string(to.height));
+      std::filesystem::remove_all(dir_);
+      ScriptedGame g(dir_, 1280, 720);
+      ASSERT_EQ(g.play(screen->script, screen->settle), "");
+      g.engine().setScreenSize(to.width, to.height);
+      g.frames(30);
+      g.engine().canvas()->updateLayout();
+      engine::JsonWriter writer;
+      engine::writeUiTree(*g.engine().canvas(), writer);
+      expectFits(json::parse(writer.str()), to);
     }
   }
 }
