@@ -198,7 +198,7 @@ ParseOutcome parseOrThrow(int argc, const char* const* argv) {
   cli.footer(std::string(kScriptHelp));
 
   Options parsed;
-  std::string window, dataDir, input, dumpState, events, screenshot;
+  std::string window, dataDir, input, dumpState, events, screenshot, dumpUi;
   int frames = 0;
   bool version = false;
   cli.add_flag("--version", version, "Print the version and exit");
@@ -235,6 +235,9 @@ ParseOutcome parseOrThrow(int argc, const char* const* argv) {
       ->type_name("FILE|-")
       ->check(nonEmpty("file name"));
   cli.add_option("--events", events, "Game events as JSON lines while running")
+      ->type_name("FILE|-")
+      ->check(nonEmpty("file name"));
+  cli.add_option("--dump-ui", dumpUi, "At exit, the UI canvas as JSON")
       ->type_name("FILE|-")
       ->check(nonEmpty("file name"));
   cli.add_option("--screenshot", screenshot,
@@ -306,6 +309,7 @@ ParseOutcome parseOrThrow(int argc, const char* const* argv) {
   const Output outputs[] = {
       {"--dump-state", dumpState, true},
       {"--events", events, true},
+      {"--dump-ui", dumpUi, true},
       {"--screenshot", screenshot, false},
   };
   for (const Output& o : outputs) {
@@ -314,6 +318,7 @@ ParseOutcome parseOrThrow(int argc, const char* const* argv) {
   }
   options.dumpStatePath = dumpState;
   options.eventsPath = events;
+  options.dumpUiPath = dumpUi;
   options.screenshotPath = screenshot;
   // Read last: the script may be large, and every cheaper check has passed.
   if (cli.count("--input") != 0) {

@@ -39,6 +39,8 @@ struct Options {
   // --dump-state and --events: a file path, "-" for standard output, empty when absent.
   std::string dumpStatePath;
   std::string eventsPath;
+  // --dump-ui: the UI tree at exit; a file path, "-" for standard output, empty when absent.
+  std::string dumpUiPath;
   // --screenshot FILE.png; empty when absent.
   std::filesystem::path screenshotPath;
   // --splash: a headless run starts on the splash scene (frame 0 is its first frame);

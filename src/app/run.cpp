@@ -17,6 +17,8 @@
 #include "engine/render/window.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_draw_list.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_dump.h"
 
 #include <SDL.h>
 
@@ -300,6 +302,16 @@ int run(int argc, const char* const* argv) {
     content::writeGameState(eng, writer);
     if (!writeText(options.dumpStatePath, writer.str())) {
       say("cannot write the state to " + options.dumpStatePath);
+      exitCode = 1;
+    }
+  }
+  if (!options.dumpUiPath.empty() && eng.canvas() != nullptr) {
+    // Laid out as the last frame was, so the rects are those the player saw.
+    eng.canvas()->updateLayout();
+    engine::JsonWriter writer;
+    engine::writeUiTree(*eng.canvas(), writer);
+    if (!writeText(options.dumpUiPath, writer.str())) {
+      say("cannot write the UI tree to " + options.dumpUiPath);
       exitCode = 1;
     }
   }

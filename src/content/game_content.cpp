@@ -298,7 +298,12 @@ game::mainScript& attachGame(engine::Engine& engine, const CanvasLayout* layout)
     // them check like any other path.
     controller.challengeLevSelectInit();
     attachDecorations(engine.scene());
+    controller.boardViewLandscape = layout->hudLandscape;
+    controller.boardViewPortrait = layout->hudPortrait;
   }
+  controller.boardViewHalfSize = layout::kFrameOuter;
+  controller.boardViewLowY = layout::kBodyBottomY;
+  controller.boardViewHighY = layout::kSurfaceY + layout::kRailRise;
   controller.registerOperations();
   return controller;
 }

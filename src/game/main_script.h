@@ -386,10 +386,37 @@ class mainScript final : public engine::Behaviour {
     float duration = 0.0f;
     float startTime = 0.0f;
     bool running = false;
+    // Started from the camera's own projection towards the scene's own: nothing to blend,
+    // and the board's framing keeps the projection as it follows the striker.
+    bool ownToOwn = false;
   };
   ProjectionBlend projectionBlendState{};
   // The frame-stepped routine that advances every blend, started with the first.
   engine::RoutineHandle projectionBlend{};
+  // The framing of the in-game view for the window's shape. The scene gives the board's
+  // extent (the frame's outer half-size and the heights of its lowest and highest parts)
+  // and, per orientation, the strips of the window (canvas units from the left, top,
+  // right and bottom edges) the head-up display keeps; the camera's field of view and
+  // lens shift are chosen so that the whole board, seen from the view a turn starts
+  // with, fills the rest of the window.
+  float boardViewHalfSize = 15.5f;
+  float boardViewLowY = 3.0f;
+  float boardViewHighY = 4.2f;
+  engine::EdgeInsets boardViewLandscape{};
+  engine::EdgeInsets boardViewPortrait{};
+  // The viewport the current framing was made for, the tangent of half its vertical field
+  // of view, and the free part of the window in normalised device units.
+  int framedWidth = 0;
+  int framedHeight = 0;
+  float framedHalfTan = 0.0f;
+  Vector2 framedLow{-1.0f};
+  Vector2 framedHigh{1.0f};
+  // Every frame: frames the board anew when the viewport has changed size, and shifts the
+  // lens so the board stays in the free part wherever the in-game rig stands.
+  void frameBoard();
+  // The board's box in the tangent space of the view a turn starts with, from a rig at
+  // `rig` turned by `yaw` degrees.
+  void boardViewBox(const Vector3& rig, float yaw, Vector2& low, Vector2& high) const;
 
   // Touch aiming.
   float touchSpeed = 0.0f;

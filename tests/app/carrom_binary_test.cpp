@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "support/temp_dir.h"
 
 #include "support/run_program.h"
@@ -133,6 +135,34 @@ TEST_F(CarromBinary, AScriptMayClickEveryChallengeLevelButton) {
   // refused while the run goes on.
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.output.find("no UI element"), std::string::npos) << run.output;
+}
+
+TEST_F(CarromBinary, DumpsTheUiTreeAtExitForThePortraitWindowItRanIn) {
+  const ProgramRun run = runCarrom(
+      headless("--window 720x1280 --frames 180 --dump-ui " + path("ui.json")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::ifstream in(path("ui.json"));
+  const nlohmann::json tree = nlohmann::json::parse(in);
+  EXPECT_EQ(tree["window"], nlohmann::json::array({720, 1280}));
+  EXPECT_EQ(tree["portrait"], true);
+  bool found = false;
+  for (const nlohmann::json& e : tree["elements"]) {
+    if (e["path"] != "Canvas/MainMenu/PlayVsComputerBtn/Label") continue;
+    found = true;
+    EXPECT_EQ(e["text"], "PLAY VS COMPUTER");
+    EXPECT_EQ(e["visible"], true);
+    // 24 canvas units at the scale of the shorter side, 720 pixels.
+    EXPECT_FLOAT_EQ(e["fontPx"].get<float>(), 24.0f);
+    // The column is centred upright (the slide-in stops a pixel or two short of home).
+    const float x = e["rect"][0].get<float>();
+    const float w = e["rect"][2].get<float>();
+    EXPECT_NEAR(x + w * 0.5f, 360.0f, 2.0f);
+  }
+  EXPECT_TRUE(found);
+  // A bad place to write is refused before the run.
+  const ProgramRun bad = runCarrom(headless("--frames 1 --dump-ui " + path("no/such/dir/ui.json")));
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.output.find("--dump-ui"), std::string::npos) << bad.output;
 }
 
 TEST_F(CarromBinary, TheSameSeedGivesTheSameState) {

@@ -34,8 +34,10 @@ struct Shape {
   int width;
   int height;
 };
-// 16:9 at the reference size, 4:3, and a tall phone at 20:9.
-const Shape kShapes[] = {{1280, 720}, {1024, 768}, {2400, 1080}};
+// 16:9 at the reference size and larger, 4:3, wide 21:9, and phones held upright at 9:16
+// and 9:19.5.
+const Shape kShapes[] = {{1280, 720}, {1920, 1080}, {800, 600}, {2560, 1080},
+                         {720, 1280}, {1080, 2340}, {2400, 1080}};
 
 // The screens on which the game leaves the title in view.
 bool showsTitle(const std::string& screen) {

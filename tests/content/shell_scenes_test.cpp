@@ -62,9 +62,9 @@ struct Shell {
 TEST(Splash, AFastLoadStillWaitsForTheWholeAnimation) {
   Shell shell(standIn(1));
   ASSERT_EQ(shell.engine.loadScene(content::kSplashScene), "");
-  EXPECT_EQ(shell.engine.application().targetFrameRate(), 0);
+  EXPECT_EQ(shell.engine.application().askedFrameRate(), 0);
   shell.engine.step(kFrame);
-  EXPECT_EQ(shell.engine.application().targetFrameRate(), 60);
+  EXPECT_EQ(shell.engine.application().askedFrameRate(), 60);
   EXPECT_FALSE(shell.engine.application().verticalSync());
   const int frames = shell.framesUntilGame(1200);
   // 2 frames before the animation, 5 s of fill, 0.9 s to opaque, 0.1 s wait, and the

@@ -193,13 +193,15 @@ TEST_F(CameraRigs, TheProjectionBlendsBackToTheScenesOwnOverFiveSeconds) {
   cam.setProjectionMatrix(narrow);
   game().cameraSwitchMode(mainScript::NORMAL);
   hold(150);  // 2.5 s
-  expectMatrixNear(cam.projectionMatrix(), mainScript::MatrixLerp(narrow, own, 0.5f), 1e-4f,
+  // The scene's own projection is the board's framing as it is now: it follows the rig.
+  expectMatrixNear(cam.projectionMatrix(),
+                   mainScript::MatrixLerp(narrow, cam.ownProjectionMatrix(), 0.5f), 1e-4f,
                    "half way");
   hold(149);
   EXPECT_TRUE(cam.hasProjectionOverride());
   hold(2);
   EXPECT_FALSE(game().projectionBlendState.running);
-  expectMatrixNear(cam.projectionMatrix(), own, 1e-6f, "the end");
+  expectMatrixNear(cam.projectionMatrix(), cam.ownProjectionMatrix(), 1e-6f, "the end");
   // It ends on the camera's own projection, which follows the viewport from then on.
   EXPECT_FALSE(cam.hasProjectionOverride());
 
@@ -210,7 +212,8 @@ TEST_F(CameraRigs, TheProjectionBlendsBackToTheScenesOwnOverFiveSeconds) {
   const Matrix4 middle = cam.projectionMatrix();
   game().cameraSwitchMode(mainScript::MAIN_MENU);
   hold(240);
-  expectMatrixNear(cam.projectionMatrix(), mainScript::MatrixLerp(middle, own, 0.8f), 1e-4f,
+  expectMatrixNear(cam.projectionMatrix(),
+                   mainScript::MatrixLerp(middle, cam.ownProjectionMatrix(), 0.8f), 1e-4f,
                    "second blend");
   hold(62);
   expectMatrixNear(cam.projectionMatrix(), own, 1e-6f, "second end");

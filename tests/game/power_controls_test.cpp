@@ -355,19 +355,19 @@ class FourByThree : public HandModes {
   }
 };
 
-TEST_F(FourByThree, TheMeterIsHalfSizeAndSlidesInBySeventy) {
+TEST_F(FourByThree, TheMeterKeepsItsSizeAndSlidesInByItsFullInset) {
   mainScript& g = game();
   EXPECT_TRUE(g.iPadDevice);
   const engine::Vector3 scale = g.powerMetersParentRectTrans->gameObject().localScale();
-  EXPECT_EQ(scale.x, 0.5f);
-  EXPECT_EQ(scale.y, 0.5f);
+  EXPECT_EQ(scale.x, 1.0f);
+  EXPECT_EQ(scale.y, 1.0f);
   startWith(mainScript::SET_POWER);
   for (const game::HAND_MODE hand : {game::Right, game::Left, game::Right}) {
     SCOPED_TRACE(int(hand));
     g.handMode[mainScript::currentTurn] = hand;
     g.switchControls();
     settle();
-    expectLayout(hand, 70.0f);
+    expectLayout(hand, 130.0f);
   }
 }
 

@@ -132,7 +132,7 @@ TEST(GameStartup, AFirstRunTakesTheDrawnAvatarsNamesAndCues) {
   }
 }
 
-TEST(GameStartup, AFourByThreeScreenHalvesThePowerMeters) {
+TEST(GameStartup, AFourByThreeScreenIsNotedButKeepsTheMetersFullSize) {
   struct Case {
     int width, height;
     bool fourByThree;
@@ -146,8 +146,8 @@ TEST(GameStartup, AFourByThreeScreenHalvesThePowerMeters) {
     ctx.frame();
     EXPECT_EQ(ctx.game().iPadDevice, c.fourByThree) << c.width << "x" << c.height;
     const engine::Vector3 scale = ctx.find("Canvas/InGame/PowerMeters")->localScale();
-    const float expected = c.fourByThree ? 0.5f : 1.0f;
-    EXPECT_EQ(scale, engine::Vector3(expected, expected, 1.0f)) << c.width << "x" << c.height;
+    // The canvas scales by the shorter side, so the meter keeps its size against the board.
+    EXPECT_EQ(scale, engine::Vector3(1.0f, 1.0f, 1.0f)) << c.width << "x" << c.height;
   }
 }
 

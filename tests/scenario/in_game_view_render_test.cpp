@@ -123,14 +123,13 @@ class InGameViewRender : public ::testing::Test {
   static bool isMaple(const Rgb& c) { return c.r > 150 && c.r > c.g && c.g > c.b + 20; }
   static bool isRed(const Rgb& c) { return c.r > 120 && c.r > 2 * c.g && c.r > 2 * c.b; }
 
-  // What the player at `baselineZ` must see: the striker low in the middle, the board
+  // What the player at `baselineZ` must see: the striker low on the screen, the board
   // filling most of the width from the near corners up, the base circle on their right
   // (x of `rightSign`) red and right of the striker, the surface before them maple.
   void expectPlayersView(float baselineZ, float rightSign) {
     const Vector3 striker = game().cueBallObj->position();
     EXPECT_NEAR(striker.z, baselineZ, 1e-3f);
     const Vector2 s = seen(striker);
-    EXPECT_NEAR(s.x, kWidth * 0.5f, kWidth * 0.02f);
     EXPECT_LT(s.y, kHeight * 0.45f);
     EXPECT_GT(s.y, kHeight * 0.15f);
 
@@ -141,6 +140,8 @@ class InGameViewRender : public ::testing::Test {
     const Vector2 farRight = seen({rightSign * 14.0f, 3.6f, -near});
     EXPECT_LT(nearLeft.x, nearRight.x);
     EXPECT_GT(nearRight.x - nearLeft.x, kWidth * 0.55f);
+    // The lens keeps the board in the middle wherever the striker stands on its baseline.
+    EXPECT_NEAR((nearLeft.x + nearRight.x) * 0.5f, kWidth * 0.5f, kWidth * 0.02f);
     for (const Vector2 corner : {nearLeft, nearRight, farLeft, farRight}) {
       EXPECT_GT(corner.x, 0.0f);
       EXPECT_LT(corner.x, float(kWidth));

@@ -484,7 +484,7 @@ class FourByThreeScenario : public PlacementPowerScenario {
   }
 };
 
-TEST_F(FourByThreeScenario, TheHalfSizeMeterStillSetsAndStrikes) {
+TEST_F(FourByThreeScenario, TheFullSizeMeterSetsAndStrikes) {
   for (const game::HAND_MODE hand : {game::Right, game::Left}) {
     SCOPED_TRACE(int(hand));
     if (hand == game::Right) {
@@ -496,15 +496,14 @@ TEST_F(FourByThreeScenario, TheHalfSizeMeterStillSetsAndStrikes) {
     }
     mainScript& g = game();
     ASSERT_TRUE(g.iPadDevice);
-    // Half size: the track is half as tall as on a 16:9 screen of the same height.
-    // Half size about its inner side, which stands 70 in from the edge: the outer side
-    // comes to 70 - 110 / 2 from the edge.
+    // Full size, as on any screen: its inner side 130 in from the edge, the outer side
+    // 130 - 110 from it.
     const float scale = engine_->canvas()->scaleFactor();
     const engine::ScreenRect meter = rectOf("Canvas/InGame/PowerMeters");
     const float edge = hand == game::Right ? float(engine_->screenWidth()) - (meter.x + meter.width)
                                            : meter.x;
-    EXPECT_NEAR(meter.width, 55.0f * scale, 1.0f);
-    EXPECT_NEAR(edge, 15.0f * scale, 1.0f);
+    EXPECT_NEAR(meter.width, 110.0f * scale, 1.0f);
+    EXPECT_NEAR(edge, 20.0f * scale, 1.0f);
     const std::size_t before = strikePowers().size();
     play(path(slide(kSetPowerSlider, 0.2f, 0.6f, 6), 2));
     EXPECT_NEAR(g.strikePowerVal, 0.6f, 2.0f * kPixelPower);

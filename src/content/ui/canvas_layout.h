@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "engine/core/math.h"
+
 namespace engine {
 class Canvas;
 class GameObject;
@@ -50,6 +52,10 @@ struct CanvasLayout {
   std::vector<engine::GameObject*> soundToggles;
   // The full-screen fade image shown at start.
   engine::GameObject* fade = nullptr;
+  // What the match HUD keeps of a landscape and of a portrait window, in canvas units: the
+  // board is framed in the rest.
+  engine::EdgeInsets hudLandscape;
+  engine::EdgeInsets hudPortrait;
 };
 
 }  // namespace content

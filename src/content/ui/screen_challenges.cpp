@@ -25,7 +25,10 @@ constexpr int kColumns = 10;
 constexpr float kColumnPitch = 160.0f;
 constexpr float kRowPitch = 130.0f;
 constexpr Vector2 kLevelButton{136.0f, 118.0f};
-constexpr Vector2 kWindow{960.0f, 392.0f};
+// The window onto the strip: five columns in landscape, four upright. The game slides a
+// level's column to start three columns in, which both show.
+constexpr Vector2 kWindow{800.0f, 392.0f};
+constexpr Vector2 kPortraitWindow{640.0f, 392.0f};
 // The game slides the strip so that a level's column starts halfway across the window,
 // which for the last column of a row shows two columns past it: the strip has room for them.
 constexpr float kStripWidth = (kColumns + 2) * kColumnPitch;
@@ -68,10 +71,17 @@ GameObject& makeLevelButton(engine::Engine& engine, GameObject& strip, int index
 
 void buildSelectChallenge(BuildContext& context, GameObject& canvas) {
   GameObject& screen = makeScreen(canvas, "SelectChallenge");
-  Frame frame = makeFrame(context, screen, "BG", "CHALLENGES");
+  Frame frame = makeFrame(context, screen, "BG", "CHALLENGES", kFrameSize, true, 700.0f);
+  // The window, then the paging row: the two arrows and the hint, which goes under them
+  // upright.
+  makeStack(*frame.panel, {.paddingTop = 96.0f}, {.paddingTop = 96.0f}).lineSpacing = 16.0f;
+  for (GameObject* part : frame.panel->children()) layoutOf(*part).ignore = true;
   engine::RectTransform& window =
       engine::ui::makeRect(*frame.panel, "Viewport", fromTop(kWindow, 96.0f));
   window.gameObject().addComponent<engine::RectMask>();
+  engine::LayoutElement& shown = layoutOf(window.gameObject());
+  shown.landscapeSize = kWindow;
+  shown.portraitSize = kPortraitWindow;
   Anchors stripPlace;
   stripPlace.min = point::topLeft;
   stripPlace.max = point::topLeft;
@@ -83,21 +93,27 @@ void buildSelectChallenge(BuildContext& context, GameObject& canvas) {
   // Paging moves only the view; it changes nothing in the game.
   const auto pager = [&](std::string name, std::string_view label, float x, float step) {
     engine::Button& page = makeMenuButton(
-        *frame.panel, std::move(name), Anchors::pinned(point::bottom, {190.0f, 54.0f}, {x, 26.0f}),
+        *frame.panel, std::move(name), Anchors::pinned(point::bottom, {190.0f, 56.0f}, {x, 26.0f}),
         label, ButtonLook::Quiet, kTextBody);
     bindWithClick(page, context.engine, {});
     engine::RectTransform* moved = &strip;
-    page.onClick = [sound = std::move(page.onClick), moved, step] {
+    engine::RectTransform* view = &window;
+    page.onClick = [sound = std::move(page.onClick), moved, view, step] {
       sound();
-      const float lowest = kWindow.x - kStripWidth;
+      const float lowest = std::min(0.0f, view->rectSize().x - kStripWidth);
       moved->anchoredPosition.x = std::clamp(moved->anchoredPosition.x + step, lowest, 0.0f);
     };
+    return &page.gameObject();
   };
   pager("PrevBtn", "\xC2\xAB  EARLIER", -380.0f, kPageStep);
-  pager("NextBtn", "LATER  \xC2\xBB", 380.0f, -kPageStep);
-  makeLabel(*frame.panel, "Hint", Anchors::pinned(point::bottom, {520.0f, 54.0f}, {0.0f, 26.0f}),
-            "Pocket every black coin, never a white one. Each cleared level opens the next.",
-            kTextSmall, false, palette::muted);
+  layoutOf(*pager("NextBtn", "LATER  \xC2\xBB", 380.0f, -kPageStep)).sameLine = true;
+  engine::Text& hint =
+      makeLabel(*frame.panel, "Hint", Anchors::pinned(point::bottom, {400.0f, 54.0f}, {0.0f, 26.0f}),
+                "Pocket every black coin, never a white one. Each cleared level opens the next.",
+                kTextSmall, false, palette::muted);
+  engine::LayoutElement& hintItem = layoutOf(hint.gameObject());
+  hintItem.sameLineInLandscape = true;
+  hintItem.portraitSize = {560.0f, 54.0f};
 }
 
 }  // namespace ui

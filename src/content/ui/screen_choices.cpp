@@ -25,15 +25,17 @@ Anchors gridCell(Vector2 size, int column, int columns, int row, Vector2 pitch, 
 void buildSelectAvatar(BuildContext& context, GameObject& canvas) {
   GameObject& screen = makeScreen(canvas, "SelectAvatar");
   // The game names the player who is choosing in the title.
-  Frame frame = makeFrame(context, screen, "BG", "Choose Avatar", {940.0f, 520.0f});
+  Frame frame = makeFrame(context, screen, "BG", "Choose Avatar", {940.0f, 520.0f}, true, 860.0f);
+  // A row of three; upright two and one.
   GameObject& avatars =
-      engine::ui::makeRect(*frame.panel, "Avatars", Anchors::fill(0.0f, 0.0f, 0.0f, kHeaderHeight))
-          .gameObject();
+      makeFrameBody(*frame.panel, "Avatars", {.paddingTop = 36.0f}, {.paddingTop = 30.0f});
+  avatars.getComponent<engine::StackLayout>()->itemSpacing = 30.0f;
   const char* names[] = {"Adam", "Kali", "Player"};
   for (int k = 0; k < 3; ++k) {
     engine::Image& face = makeSlate(avatars, std::to_string(k),
                                     gridCell({260.0f, 340.0f}, k, 3, 0, {290.0f, 0.0f}, 36.0f),
                                     palette::slateRaised, 18.0f);
+    layoutOf(face.gameObject()).sameLine = true;
     engine::Button& pick = face.gameObject().addComponent<engine::Button>();
     pick.targetGraphic = &face;
     // The game plays the click itself once the choice is accepted.
@@ -48,10 +50,17 @@ void buildSelectAvatar(BuildContext& context, GameObject& canvas) {
 
 void buildSelectStriker(BuildContext& context, GameObject& canvas) {
   GameObject& screen = makeScreen(canvas, "SelectStriker");
-  makeFrame(context, screen, "BG", "CHOOSE YOUR STRIKER");
+  Frame frame = makeFrame(context, screen, "BG", "CHOOSE YOUR STRIKER", kFrameSize, true, 1120.0f);
   // The game looks the buttons up as "Canvas/SelectStriker/Strikers/<k>", so the grid is a
-  // sibling of the frame laid over it.
+  // sibling of the frame laid over it, placed as the frame is: five a row, three upright.
   GameObject& strikers = engine::ui::makeRect(screen, "Strikers", centred(kFrameSize)).gameObject();
+  const engine::AspectAnchors& frameShape = *frame.panel->getComponent<engine::AspectAnchors>();
+  respond(strikers, frameShape.landscape, frameShape.portrait, frameShape.landscapeMax,
+          frameShape.portraitMax);
+  engine::StackLayout& grid = makeStack(strikers, {.paddingTop = kHeaderHeight + 24.0f},
+                                        {.paddingTop = kHeaderHeight + 24.0f});
+  grid.itemSpacing = 20.0f;
+  grid.lineSpacing = 22.0f;
   context.fade(strikers);
   const Vector2 pitch{184.0f, 236.0f};
   for (int k = 0; k < kStrikerSkinCount; ++k) {
@@ -59,6 +68,7 @@ void buildSelectStriker(BuildContext& context, GameObject& canvas) {
         makeSlate(strikers, std::to_string(k),
                   gridCell({164.0f, 214.0f}, k % 5, 5, k / 5, pitch, kHeaderHeight + 24.0f),
                   palette::slateRaised, 16.0f);
+    layoutOf(face.gameObject()).sameLine = true;
     engine::Button& pick = face.gameObject().addComponent<engine::Button>();
     pick.targetGraphic = &face;
     bindWithClick(pick, context.engine, {{"onStrikerSelected", std::to_string(k)}});
@@ -81,31 +91,37 @@ void buildSelectStriker(BuildContext& context, GameObject& canvas) {
 
 void buildSelectCue(BuildContext& context, GameObject& canvas) {
   GameObject& screen = makeScreen(canvas, "SelectCue");
-  Frame frame = makeFrame(context, screen, "BG", "CUES");
-  GameObject& cues =
-      engine::ui::makeRect(*frame.panel, "Cues", Anchors::fill(0.0f, 0.0f, 0.0f, kHeaderHeight))
-          .gameObject();
-  const Vector2 pitch{470.0f, 118.0f};
+  Frame frame = makeFrame(context, screen, "BG", "CUES", kFrameSize, true, 1000.0f);
+  // Two a row; one upright.
+  GameObject& cues = makeFrameBody(*frame.panel, "Cues", {.paddingTop = 22.0f}, {.paddingTop = 22.0f});
+  const Vector2 pitch{450.0f, 118.0f};
   for (int k = 0; k < kCueDesignCount; ++k) {
     engine::Image& card = makeSlate(cues, std::to_string(k),
-                                    gridCell({450.0f, 104.0f}, k % 2, 2, k / 2, pitch, 22.0f),
+                                    gridCell({436.0f, 104.0f}, k % 2, 2, k / 2, pitch, 22.0f),
                                     palette::slateRaised, 14.0f);
     card.raycastTarget = false;
+    layoutOf(card.gameObject()).sameLine = true;
     // The texture is the stick's surface unrolled, butt on the left, tip on the right:
     // drawn flat it reads as the cue seen from the side.
     engine::Image& stick =
         makeSlate(card.gameObject(), "Cue", fromTop({400.0f, 22.0f}, 20.0f), Color::white(), 11.0f);
     stick.sprite = context.art.cues[std::size_t(k)];
     stick.raycastTarget = false;
-    makeLabel(card.gameObject(), "Name", fromTop({205.0f, 36.0f}, 56.0f, -97.5f), cueDesignName(k),
+    makeLabel(card.gameObject(), "Name", fromTop({200.0f, 36.0f}, 56.0f, -98.0f), cueDesignName(k),
               kTextBody, true, palette::text, engine::TextAlign::Left)
         .wrap = false;
     // The game writes whose cue this is.
-    makeLabel(card.gameObject(), "Owner", fromTop({190.0f, 36.0f}, 56.0f, 105.0f), "", kTextSmall,
+    makeLabel(card.gameObject(), "Owner", fromTop({186.0f, 36.0f}, 56.0f, 103.0f), "", kTextSmall,
               true, palette::amber, engine::TextAlign::Right)
         .wrap = false;
   }
-  makeLabel(*frame.panel, "Hint", Anchors::pinned(point::bottom, {900.0f, 48.0f}, {0.0f, 22.0f}),
+  Anchors foot;
+  foot.min = point::bottomLeft;
+  foot.max = point::bottomRight;
+  foot.pivot = point::bottom;
+  foot.position = {0.0f, 22.0f};
+  foot.sizeDelta = {-80.0f, 48.0f};
+  makeLabel(*frame.panel, "Hint", foot,
             "The cue of the player to move lies behind the striker while they aim.", kTextSmall,
             false, palette::muted);
 }

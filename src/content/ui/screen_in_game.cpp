@@ -20,6 +20,12 @@ constexpr Vector2 kMeterSize{110.0f, 340.0f};
 // The meter's tracks, inset 33 from each side of the meter.
 constexpr float kTrackWidth = kMeterSize.x - 66.0f;
 constexpr float kMargin = 24.0f;
+// Upright, what stands over the bottom row of buttons starts this far up.
+constexpr float kBottomRow = kMargin + 72.0f + 16.0f;
+// Banners slide down into a band under the turn coin, the score and the streak, which it
+// clips, so no banner ever covers them; in landscape the power meter stands beside it.
+constexpr float kBannerBandTop = 176.0f;
+constexpr float kBannerBandHeight = 150.0f;
 
 // A rect whose own point `pivot` sits `position` from the parent's point `anchor`.
 Anchors place(Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
@@ -66,10 +72,12 @@ engine::Slider& makeVerticalSlider(GameObject& parent, const Anchors& anchors, f
 
 void makePowerMeters(BuildContext& context, GameObject& hud) {
   // Right hand: anchored on the right edge, its left side the pivot, 130 in from the edge.
-  GameObject& meters =
-      engine::ui::makeRect(hud, "PowerMeters",
-                           place({1.0f, 0.5f}, {0.0f, 0.5f}, {-130.0f, -30.0f}, kMeterSize))
-          .gameObject();
+  const Anchors beside = place({1.0f, 0.5f}, {0.0f, 0.5f}, {-130.0f, -30.0f}, kMeterSize);
+  GameObject& meters = engine::ui::makeRect(hud, "PowerMeters", beside).gameObject();
+  // Upright it stands below the board, over the bottom row of buttons. The game sets its
+  // side by hand mode, so only its height is the window's.
+  respond(meters, beside, place({1.0f, 0.0f}, {0.0f, 0.0f}, {-130.0f, kBottomRow}, kMeterSize))
+      .driveX = false;
   GameObject& parent = engine::ui::makeRect(meters, "Parent", Anchors::fill()).gameObject();
 
   // The game shows one group at a time, by the scheme of the player to move (neither for
@@ -160,13 +168,19 @@ void makeScorePanels(BuildContext& context, GameObject& hud) {
 }
 
 void makeBanner(BuildContext& context, GameObject& hud) {
-  GameObject& parent =
-      engine::ui::makeRect(hud, "NotificationParent", Anchors::fill()).gameObject();
-  // It hangs from the top edge: the game slides it between its anchor (just above the
-  // screen) and this designed place.
+  Anchors band;
+  band.min = point::topLeft;
+  band.max = point::topRight;
+  band.pivot = point::top;
+  band.position = {0.0f, -kBannerBandTop};
+  band.sizeDelta = {0.0f, kBannerBandHeight};
+  GameObject& parent = engine::ui::makeRect(hud, "NotificationParent", band).gameObject();
+  parent.addComponent<engine::RectMask>();
+  // It hangs from the band's top edge: the game slides it between its anchor (just above
+  // the band, where the band hides it) and this designed place.
   const Vector2 size{640.0f, 116.0f};
   engine::Image& banner = makeSlate(
-      parent, "Notification", place(point::top, point::bottom, {0.0f, -(30.0f + size.y)}, size),
+      parent, "Notification", place(point::top, point::bottom, {0.0f, -(8.0f + size.y)}, size),
       Color{0.086f, 0.106f, 0.133f, 0.95f}, 22.0f);
   context.layout.notification = &banner.gameObject();
   makePicture(banner.gameObject(), "Avatar1",
@@ -183,10 +197,11 @@ void makeBanner(BuildContext& context, GameObject& hud) {
 void buildInGame(BuildContext& context, GameObject& canvas) {
   GameObject& hud = makeScreen(canvas, "InGame");
 
-  GameObject& turn =
-      engine::ui::makeRect(hud, "GuiBallDisplay",
-                           place(point::top, point::bottom, {0.0f, -118.0f}, {110.0f, 104.0f}))
-          .gameObject();
+  // At the top centre; upright in the top-left corner, clear of the time-trial score.
+  const Anchors centreTop = place(point::top, point::bottom, {0.0f, -118.0f}, {110.0f, 104.0f});
+  GameObject& turn = engine::ui::makeRect(hud, "GuiBallDisplay", centreTop).gameObject();
+  respond(turn, centreTop,
+          place(point::topLeft, point::bottomLeft, {kMargin, -118.0f}, {110.0f, 104.0f}));
   engine::Image& coin =
       makePicture(turn, "Image", fromTop({60.0f, 60.0f}, 0.0f), context.art.coins[0]);
   engine::Image& caption = makeSlate(
@@ -201,9 +216,12 @@ void buildInGame(BuildContext& context, GameObject& canvas) {
 
   makeScorePanels(context, hud);
 
+  // Under the banner band; upright in the row of controls below the board.
   engine::Image& readout =
       makeSlate(hud, "PowerValDisplay", fromTop({150.0f, 58.0f}, 160.0f), palette::slate, 14.0f);
   readout.raycastTarget = false;
+  respond(readout.gameObject(), fromTop({150.0f, 58.0f}, kBannerBandTop + kBannerBandHeight + 8.0f),
+          Anchors::pinned(point::bottom, {150.0f, 58.0f}, {0.0f, kBottomRow + 120.0f}));
   makeLabel(readout.gameObject(), "Text", Anchors::fill(), "55%", 32.0f, true).wrap = false;
 
   makePowerMeters(context, hud);
@@ -227,10 +245,11 @@ void buildInGame(BuildContext& context, GameObject& canvas) {
                                            "OK", ButtonLook::Primary, 28.0f);
   bindWithClick(confirm, context.engine, {{"onClickPlaceCueOkBtn", {}}});
 
-  engine::Image& hint =
-      makeSlate(hud, "BottomBlinkingText",
-                place(point::bottom, point::top, {0.0f, 30.0f + 52.0f}, {520.0f, 52.0f}),
-                palette::slate, 26.0f);
+  // Upright it is narrower, clear of the meter and the corner buttons.
+  const Anchors low = place(point::bottom, point::top, {0.0f, 30.0f + 52.0f}, {520.0f, 52.0f});
+  engine::Image& hint = makeSlate(hud, "BottomBlinkingText", low, palette::slate, 26.0f);
+  respond(hint.gameObject(), low,
+          place(point::bottom, point::top, {0.0f, kBottomRow + 52.0f}, {440.0f, 52.0f}));
   hint.raycastTarget = false;
   engine::Text& hintText = hint.gameObject().addComponent<engine::Text>("Thinking...");
   hintText.fontSize = kTextButton;
@@ -241,6 +260,12 @@ void buildInGame(BuildContext& context, GameObject& canvas) {
   context.slideY(hint.gameObject());
 
   makeBanner(context, hud);
+
+  // The board stays clear of the turn coin above it and, in landscape, of the meter and
+  // the corner buttons at its sides, with room below for pulling the cue back; upright it
+  // fills the width above the controls.
+  context.layout.hudLandscape = {150.0f, 124.0f, 150.0f, 72.0f};
+  context.layout.hudPortrait = {12.0f, 132.0f, 12.0f, kBottomRow + kMeterSize.y + 16.0f};
 }
 
 }  // namespace content::ui

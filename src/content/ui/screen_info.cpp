@@ -14,8 +14,8 @@ void buildAbout(BuildContext& context, GameObject& canvas) {
   // The title stays on this screen: the panel sits low enough to clear it.
   const Vector2 size{760.0f, 420.0f};
   Frame frame = makeFrame(context, screen, "BG", "ABOUT", size);
-  Anchors::pinned(point::bottom, size, {0.0f, 36.0f})
-      .applyTo(*frame.panel->getComponent<engine::RectTransform>());
+  respond(*frame.panel, Anchors::pinned(point::bottom, size, {0.0f, 36.0f}),
+          Anchors::pinned(point::top, {kPortraitPanelWidth, 620.0f}, {0.0f, -176.0f}));
   makeLabel(*frame.panel, "Text", Anchors::fill(44.0f, 30.0f, 44.0f, kHeaderHeight + 22.0f),
             "Carrom is played on a square wooden board with a pocket in each corner. Flick the "
             "striker from your baseline to send your coins into the pockets, cover the red queen, "
@@ -29,10 +29,10 @@ void buildAbout(BuildContext& context, GameObject& canvas) {
 
 void buildStats(BuildContext& context, GameObject& canvas) {
   GameObject& screen = makeScreen(canvas, "Stats");
-  Frame frame = makeFrame(context, screen, "BG", "STATISTICS", {760.0f, 560.0f});
+  Frame frame = makeFrame(context, screen, "BG", "STATISTICS", {760.0f, 560.0f}, true, 560.0f);
   GameObject& group =
-      engine::ui::makeRect(*frame.panel, "Group", Anchors::fill(0.0f, 0.0f, 0.0f, kHeaderHeight))
-          .gameObject();
+      makeFrameBody(*frame.panel, "Group", {.paddingTop = 18.0f}, {.paddingTop = 18.0f});
+  group.getComponent<engine::StackLayout>()->lineSpacing = 4.0f;
   struct Counter {
     const char* name;
     const char* label;
@@ -54,16 +54,17 @@ void buildStats(BuildContext& context, GameObject& canvas) {
     engine::Image& row = makeSlate(group, counter.name, fromTop({680.0f, 54.0f}, top),
                                    i % 2 == 0 ? palette::slateRaised : Color{0, 0, 0, 0}, 10.0f);
     row.raycastTarget = false;
+    layoutOf(row.gameObject()).portraitSize = {624.0f, 54.0f};
     makeLabel(row.gameObject(), "Label", Anchors::fill(20.0f, 0.0f, 250.0f, 0.0f), counter.label,
               kTextBody, false, palette::muted, engine::TextAlign::Left)
         .wrap = false;
-    makeLabel(row.gameObject(), "Value", Anchors::fill(440.0f, 0.0f, 20.0f, 0.0f), counter.start,
+    makeLabel(row.gameObject(), "Value", Anchors::fill(380.0f, 0.0f, 20.0f, 0.0f), counter.start,
               kTextButton, true, palette::text, engine::TextAlign::Right)
         .wrap = false;
     top += 58.0f;
   }
   engine::Button& reset = makeMenuButton(
-      *frame.panel, "ResetStatsBtn", Anchors::pinned(point::bottom, {300.0f, 54.0f}, {0.0f, 24.0f}),
+      *frame.panel, "ResetStatsBtn", Anchors::pinned(point::bottom, {300.0f, 56.0f}, {0.0f, 24.0f}),
       "RESET STATS", ButtonLook::Quiet, kTextBody);
   bindWithClick(reset, context.engine, {{"askResetStats", {}}});
 }
@@ -73,7 +74,14 @@ void buildHelp(BuildContext& context, GameObject& canvas) {
   makeBackdrop(screen);
   // No buttons: the game closes this screen on any tap, and a button would take the
   // same tap a second time.
-  Frame frame = makeFrame(context, screen, "BG", "HOW TO PLAY", kFrameSize, false);
+  Frame frame = makeFrame(context, screen, "BG", "HOW TO PLAY", kFrameSize, false, 1140.0f);
+  // Two topics a row in landscape, one upright; each text hangs under its heading.
+  engine::StackLayout& topicsStack =
+      makeStack(*frame.panel, {.paddingTop = kHeaderHeight + 22.0f},
+                {.paddingTop = kHeaderHeight + 22.0f});
+  topicsStack.itemSpacing = 40.0f;
+  topicsStack.lineSpacing = 0.0f;
+  for (GameObject* part : frame.panel->children()) layoutOf(*part).ignore = true;
   struct Topic {
     const char* heading;
     const char* text;
@@ -94,19 +102,25 @@ void buildHelp(BuildContext& context, GameObject& canvas) {
   for (int k = 0; k < 4; ++k) {
     const float x = (k % 2 == 0 ? -1.0f : 1.0f) * 240.0f;
     const float top = kHeaderHeight + 22.0f + float(k / 2) * 210.0f;
-    makeLabel(*frame.panel, std::string("Heading") + std::to_string(k),
-              fromTop({440.0f, 30.0f}, top, x), topics[k].heading, kTextBody, true, palette::amber,
-              engine::TextAlign::Left)
-        .wrap = false;
-    makeLabel(*frame.panel, std::string("Text") + std::to_string(k),
-              fromTop({440.0f, 164.0f}, top + 36.0f, x), topics[k].text, kTextBody, false,
-              palette::text, engine::TextAlign::Left)
-        .valign = engine::TextVAlign::Top;
+    engine::Text& heading =
+        makeLabel(*frame.panel, std::string("Heading") + std::to_string(k),
+                  fromTop({420.0f, 30.0f}, top, x), topics[k].heading, kTextBody, true,
+                  palette::amber, engine::TextAlign::Left);
+    heading.wrap = false;
+    engine::LayoutElement& item = layoutOf(heading.gameObject());
+    item.sameLineInLandscape = k % 2 == 1;
+    item.marginAfter = 180.0f;
+    engine::Text& text = makeLabel(*frame.panel, std::string("Text") + std::to_string(k),
+                                   fromTop({420.0f, 170.0f}, top + 36.0f, x), topics[k].text,
+                                   kTextBody, false, palette::text, engine::TextAlign::Left);
+    text.valign = engine::TextVAlign::Top;
+    attach(text.gameObject(), {0.0f, 36.0f});
   }
   makeLabel(*frame.panel, "TapToClose",
             Anchors::pinned(point::bottom, {600.0f, 40.0f}, {0.0f, 18.0f}),
             "TAP ANYWHERE TO CONTINUE", kTextBody, true, palette::amber)
       .wrap = false;
+  layoutOf(*frame.panel->children().back()).ignore = true;
 }
 
 }  // namespace content::ui

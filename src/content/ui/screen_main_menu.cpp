@@ -21,9 +21,9 @@ namespace {
 constexpr float kMargin = 48.0f;
 constexpr Vector2 kTitleSize{520.0f, 118.0f};
 constexpr float kColumnTop = 170.0f;
-constexpr Vector2 kGameButton{420.0f, 54.0f};
+constexpr Vector2 kGameButton{420.0f, 58.0f};
 constexpr float kGameGap = 10.0f;
-constexpr Vector2 kSmallButton{205.0f, 48.0f};
+constexpr Vector2 kSmallButton{205.0f, 54.0f};
 
 // A rect hanging from the canvas's top-left corner, its right edge `right` units from the
 // left edge, its top `top` units below the top edge.
@@ -46,9 +46,12 @@ struct MenuEntry {
 }  // namespace
 
 void buildGameName(BuildContext& context, GameObject& canvas) {
-  engine::Image& plate =
-      makeSlate(canvas, "GameName", leftColumn(kTitleSize, kMargin + kTitleSize.x, 28.0f));
+  const Anchors landscape = leftColumn(kTitleSize, kMargin + kTitleSize.x, 28.0f);
+  engine::Image& plate = makeSlate(canvas, "GameName", landscape);
   plate.raycastTarget = false;
+  // Upright, the margin shrinks to the screen's so the EXIT button fits beside the title.
+  respond(plate.gameObject(), landscape,
+          leftColumn(kTitleSize, kScreenMargin + kTitleSize.x, 28.0f));
   GameObject& title = plate.gameObject();
   context.animate(title, {.isGameName = true});
   engine::Text& name =
@@ -61,6 +64,16 @@ void buildGameName(BuildContext& context, GameObject& canvas) {
 
 void buildMainMenu(BuildContext& context, GameObject& canvas) {
   GameObject& screen = makeScreen(canvas, "MainMenu");
+  // One column under the title: at the left edge in landscape, leaving the board on the
+  // right in view, and centred upright with the board below.
+  engine::StackLayout& column = makeStack(screen,
+                                          {.horizontal = engine::StackAlign::Start,
+                                           .lineAlign = engine::StackAlign::Start,
+                                           .paddingTop = kColumnTop,
+                                           .paddingSide = kMargin},
+                                          {.paddingTop = kColumnTop + 10.0f});
+  column.lineSpacing = kGameGap;
+  column.itemSpacing = kGameGap;
   // Modes: set the game and its type first, then open the screen that prepares it. The
   // title leaves for screens that need the whole width.
   const std::vector<MenuEntry> games = {
@@ -90,7 +103,7 @@ void buildMainMenu(BuildContext& context, GameObject& canvas) {
         {"gameNameOut", {}},
         {"switchScreen", "EnterNameSolo"}}},
   };
-  float top = kColumnTop;
+  float top = kColumnTop;  // the stack places the buttons; this is their first place
   for (std::size_t i = 0; i < games.size(); ++i) {
     const MenuEntry& entry = games[i];
     // The first game is the one most players want: the one amber button.
@@ -119,6 +132,9 @@ void buildMainMenu(BuildContext& context, GameObject& canvas) {
                        ButtonLook::Quiet, kTextBody);
     bindWithClick(button, context.engine, entry.operations);
     context.slideX(button.gameObject());
+    engine::LayoutElement& item = layoutOf(button.gameObject());
+    item.sameLine = i % 2 == 1;
+    if (i == 0) item.marginBefore = 8.0f;
   }
 
   // Leaving the game asks first: the back key on the main menu is that question.
@@ -128,11 +144,12 @@ void buildMainMenu(BuildContext& context, GameObject& canvas) {
   exit.max = point::topRight;
   exit.pivot = point::topLeft;
   exit.position = {-(24.0f + 120.0f), -28.0f};
-  exit.sizeDelta = {120.0f, 50.0f};
+  exit.sizeDelta = {120.0f, 56.0f};
   engine::Button& quit =
       makeMenuButton(screen, "ExitBtn", exit, "EXIT", ButtonLook::Quiet, kTextBody);
   bindWithClick(quit, context.engine, {{"backButtonFunctions", {}}});
   context.slideX(quit.gameObject());
+  layoutOf(quit.gameObject()).ignore = true;
 }
 
 namespace {
@@ -161,8 +178,12 @@ void buildModeTypeSelect(BuildContext& context, GameObject& canvas) {
   // screen shape.
   const Vector2 size{760.0f, 400.0f};
   Frame frame = makeFrame(context, screen, "BG", "CHOOSE YOUR OPPONENT", size);
-  Anchors::pinned(point::bottom, size, {0.0f, 36.0f})
-      .applyTo(*frame.panel->getComponent<engine::RectTransform>());
+  // Upright, the two cards stand one above the other under the title.
+  respond(*frame.panel, Anchors::pinned(point::bottom, size, {0.0f, 36.0f}),
+          Anchors::pinned(point::top, {kPortraitPanelWidth, 700.0f}, {0.0f, -176.0f}));
+  makeStack(*frame.panel, {.columns = 2, .paddingTop = 100.0f}, {.paddingTop = 100.0f})
+      .columnGap = 24.0f;
+  for (GameObject* part : frame.panel->children()) layoutOf(*part).ignore = true;
 
   const Vector2 card{330.0f, 270.0f};
   engine::Button& computer = makeChoiceCard(
@@ -184,6 +205,7 @@ void buildModeTypeSelect(BuildContext& context, GameObject& canvas) {
                  {"setModeType", "1"},
                  {"gameNameOut", {}},
                  {"switchScreen", "EnterName"}});
+  layoutOf(friends.gameObject()).newColumn = true;
   makePicture(friends.gameObject(), "Avatar1", fromTop({110.0f, 110.0f}, 26.0f, -52.0f),
               context.art.avatars[1]);
   makePicture(friends.gameObject(), "Avatar2", fromTop({110.0f, 110.0f}, 26.0f, 52.0f),

@@ -38,7 +38,7 @@ void buildPause(BuildContext& context, GameObject& canvas) {
   for (int k = 0; k < 4; ++k) {
     const float x = (k % 2 == 0 ? -1.0f : 1.0f) * 108.0f;
     engine::Button& button = makeMenuButton(
-        panel, pairs[k].name, fromTop({208.0f, 54.0f}, 240.0f + float(k / 2) * 64.0f, x),
+        panel, pairs[k].name, fromTop({208.0f, 56.0f}, 240.0f + float(k / 2) * 64.0f, x),
         pairs[k].label, ButtonLook::Secondary, kTextBody);
     bindWithClick(button, context.engine, pairs[k].operations);
   }
@@ -49,11 +49,11 @@ void buildPause(BuildContext& context, GameObject& canvas) {
   };
   for (int k = 0; k < 3; ++k) {
     engine::Button& button = makeMenuButton(panel, choices[k].name,
-                                            fromTop({136.0f, 50.0f}, 378.0f, float(k - 1) * 147.0f),
+                                            fromTop({136.0f, 54.0f}, 378.0f, float(k - 1) * 147.0f),
                                             choices[k].label, ButtonLook::Quiet, kTextSmall);
     bindWithClick(button, context.engine, choices[k].operations);
   }
-  engine::Button& quit = makeMenuButton(panel, "QuitBtn", fromTop({430.0f, 54.0f}, 452.0f),
+  engine::Button& quit = makeMenuButton(panel, "QuitBtn", fromTop({430.0f, 56.0f}, 452.0f),
                                         "QUIT TO MENU", ButtonLook::Quiet, kTextBody);
   bindWithClick(quit, context.engine, {{"askQuitGame", {}}});
 }
@@ -63,6 +63,9 @@ void buildMessageBox(BuildContext& context, GameObject& canvas) {
   makeBackdrop(screen);
   context.layout.messageBox = &screen;
   engine::Image& panel = makeSlate(screen, "BG", centred({780.0f, 360.0f}));
+  // As wide as the window allows, up to its own width.
+  respond(panel.gameObject(), centred({780.0f, 360.0f}),
+          centred({kPortraitPanelWidth, 400.0f}));
   context.pop(panel.gameObject());
   engine::Text& message = makeLabel(panel.gameObject(), "Text",
                                     Anchors::fill(40.0f, 112.0f, 40.0f, 32.0f), "", 24.0f, true);

@@ -28,11 +28,19 @@ void buildGameOver(BuildContext& context, GameObject& canvas) {
   GameObject& screen = makeScreen(canvas, "GameOver");
   makeBackdrop(screen);
   // The back key leaves for the main menu; MENU is the same way out.
-  Frame frame = makeFrame(context, screen, "Bg", "GAME OVER", kResultFrame, false);
+  Frame frame = makeFrame(context, screen, "Bg", "GAME OVER", kResultFrame, false, 880.0f);
+  // The two sides face each other across VS in landscape, one above the other upright;
+  // each portrait keeps room for its badge above and its name below.
   GameObject& group =
-      engine::ui::makeRect(*frame.panel, "Group", Anchors::fill(0.0f, 0.0f, 0.0f, kHeaderHeight))
-          .gameObject();
+      makeFrameBody(*frame.panel, "Group", {.paddingTop = 56.0f}, {.paddingTop = 40.0f});
+  group.getComponent<engine::StackLayout>()->itemSpacing = 76.0f;
   for (int side = 0; side < 2; ++side) {
+    if (side == 1) {
+      engine::Text& versus = makeLabel(group, "Versus", fromTop({100.0f, 60.0f}, 110.0f), "VS",
+                                       kTextHeading, true, palette::muted);
+      versus.wrap = false;
+      layoutOf(versus.gameObject()).sameLineInLandscape = true;
+    }
     // The game puts each player's portrait on these and the names under them.
     engine::Image& portrait =
         makeSlate(group, std::to_string(side),
@@ -40,6 +48,10 @@ void buildGameOver(BuildContext& context, GameObject& canvas) {
                   Color::white(), 84.0f);
     portrait.sprite = context.art.avatars[std::size_t(side)];
     portrait.raycastTarget = false;
+    engine::LayoutElement& item = layoutOf(portrait.gameObject());
+    item.marginBefore = 30.0f;
+    item.marginAfter = 64.0f;
+    item.sameLineInLandscape = side == 1;
     makeLabel(portrait.gameObject(), "Name",
               Anchors::pinned(point::bottom, {370.0f, 40.0f}, {0.0f, -52.0f}),
               side == 0 ? "Player 1" : "Player 2", 26.0f, true)
@@ -58,11 +70,8 @@ void buildGameOver(BuildContext& context, GameObject& canvas) {
           .wrap = false;
     }
   }
-  makeLabel(group, "Versus", fromTop({100.0f, 60.0f}, 110.0f), "VS", kTextHeading, true,
-            palette::muted)
-      .wrap = false;
-  makeLabel(*frame.panel, "RackText", fromTop({600.0f, 30.0f}, kHeaderHeight + 296.0f), "",
-            kTextSmall, false, palette::muted)
+  makeLabel(*frame.panel, "RackText", Anchors::pinned(point::bottom, {600.0f, 30.0f}, {0.0f, 104.0f}),
+            "", kTextSmall, false, palette::muted)
       .wrap = false;
 
   engine::Button& menu = makeMenuButton(
@@ -84,7 +93,7 @@ void buildGameOverSolo(BuildContext& context, GameObject& canvas) {
       engine::ui::makeRect(*frame.panel, "Group", Anchors::fill(0.0f, 0.0f, 0.0f, kHeaderHeight))
           .gameObject();
   engine::Text& score =
-      makeLabel(group, "ScoreText", fromTop({700.0f, 100.0f}, 100.0f), "0", 64.0f, true);
+      makeLabel(group, "ScoreText", fromTop({616.0f, 100.0f}, 100.0f), "0", 56.0f, true);
   score.wrap = false;
   // A burst of stars round the result, shown for a cleared level or a finished trial.
   GameObject& stars =
@@ -104,7 +113,7 @@ void buildGameOverSolo(BuildContext& context, GameObject& canvas) {
     makePicture(stars, "Star" + std::to_string(index++), centred({star.size, star.size}, star.at),
                 context.art.icon(IconKind::Star), palette::amber.withAlpha(star.alpha));
   }
-  makeLabel(group, "BestScoreText", fromTop({700.0f, 44.0f}, 232.0f), "BEST SCORE: 0", 28.0f, true,
+  makeLabel(group, "BestScoreText", fromTop({616.0f, 44.0f}, 232.0f), "BEST SCORE: 0", 28.0f, true,
             palette::muted)
       .wrap = false;
 

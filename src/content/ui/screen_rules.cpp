@@ -12,7 +12,8 @@ namespace point = engine::ui::point;
 namespace {
 
 constexpr float kTabsTop = kHeaderHeight + 14.0f;
-constexpr Vector2 kTab{300.0f, 52.0f};
+constexpr Vector2 kTab{270.0f, 56.0f};
+constexpr Vector2 kPortraitTab{208.0f, 56.0f};
 constexpr float kPageTop = kTabsTop + kTab.y + 18.0f;
 
 struct Page {
@@ -54,16 +55,21 @@ const Page kPages[] = {
 
 void buildRules(BuildContext& context, GameObject& canvas) {
   GameObject& screen = makeScreen(canvas, "Rules");
-  Frame frame = makeFrame(context, screen, "BG", "RULES");
-  GameObject& tabs = engine::ui::makeRect(*frame.panel, "TabGroup",
-                                          fromTop({3.0f * kTab.x + 40.0f, kTab.y}, kTabsTop))
-                         .gameObject();
+  Frame frame = makeFrame(context, screen, "BG", "RULES", kFrameSize, true, 1100.0f);
+  GameObject& tabs =
+      engine::ui::makeRect(*frame.panel, "TabGroup", fromTop({3.0f * kTab.x + 40.0f, kTab.y}, kTabsTop))
+          .gameObject();
+  makeStack(tabs, {.vertical = engine::StackAlign::Centre}, {.vertical = engine::StackAlign::Centre});
   for (int k = 0; k < 3; ++k) {
     engine::Button& tab = makeMenuButton(
         tabs, "TabBtn" + std::to_string(k),
         Anchors::pinned(point::centre, kTab, {float(k - 1) * (kTab.x + 20.0f), 0.0f}),
         kPages[k].tab, ButtonLook::Quiet, kTextBody);
     bindWithClick(tab, context.engine, {{"switchRulesGroup", std::to_string(k)}});
+    engine::LayoutElement& item = layoutOf(tab.gameObject());
+    item.sameLine = true;
+    item.landscapeSize = kTab;
+    item.portraitSize = kPortraitTab;
     if (k == 0) {
       // The game moves the marker under the tab shown and replays its growth each time.
       Anchors bar;

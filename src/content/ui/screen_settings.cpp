@@ -12,7 +12,7 @@ namespace point = engine::ui::point;
 
 namespace {
 
-constexpr float kColumnWidth = 440.0f;
+constexpr float kColumnWidth = 412.0f;
 constexpr float kLeftColumn = -240.0f;
 constexpr float kRightColumn = 240.0f;
 
@@ -33,6 +33,7 @@ engine::Slider& makeSettingSlider(BuildContext& context, GameObject& group, std:
   engine::Slider& slider =
       engine::ui::makeSlider(group, name, fromTop({kColumnWidth, 34.0f}, top + 36.0f, kLeftColumn),
                              low, high, value, palette::track, palette::amber);
+  layoutOf(slider.gameObject()).marginBefore = -4.0f;
   slider.targetGraphic->cornerRadius = 17.0f;
   slider.gameObject().getComponent<engine::Image>()->cornerRadius = 17.0f;
   if (GameObject* fill = slider.gameObject().find("Fill Area/Fill")) {
@@ -42,8 +43,12 @@ engine::Slider& makeSettingSlider(BuildContext& context, GameObject& group, std:
   const float wordsTop = top + 74.0f;
   makeLabel(group, name + "Low", fromTop({200.0f, 24.0f}, wordsTop, kLeftColumn - 120.0f), lowWord,
             kTextSmall, false, palette::muted, engine::TextAlign::Left);
-  makeLabel(group, name + "High", fromTop({200.0f, 24.0f}, wordsTop, kLeftColumn + 120.0f),
-            highWord, kTextSmall, false, palette::muted, engine::TextAlign::Right);
+  engine::Text& highText =
+      makeLabel(group, name + "High", fromTop({200.0f, 24.0f}, wordsTop, kLeftColumn + 120.0f),
+                highWord, kTextSmall, false, palette::muted, engine::TextAlign::Right);
+  engine::LayoutElement& words = layoutOf(highText.gameObject());
+  words.sameLine = true;
+  words.marginAfter = 8.0f;
   return slider;
 }
 
@@ -52,11 +57,12 @@ engine::Slider& makeSettingSlider(BuildContext& context, GameObject& group, std:
 // the same.
 engine::Toggle& makeSwitch(BuildContext& context, GameObject& group, std::string name, float top,
                            std::string_view caption, std::string operation) {
-  makeCaption(group, name + "Caption", top + 6.0f, kRightColumn - 60.0f, caption, 320.0f);
+  makeCaption(group, name + "Caption", top + 6.0f, kRightColumn - 60.0f, caption, 312.0f);
   GameObject& object =
       engine::ui::makeRect(group, std::move(name),
                            fromTop({88.0f, 44.0f}, top, kRightColumn + kColumnWidth * 0.5f - 44.0f))
           .gameObject();
+  layoutOf(object).sameLine = true;
   engine::Toggle& toggle = object.addComponent<engine::Toggle>();
   engine::Image& off = makePicture(object, "Background", Anchors::fill(), context.art.switchOff);
   engine::Image& on = makePicture(object, "Checkmark", Anchors::fill(), context.art.switchOn);
@@ -74,15 +80,21 @@ engine::Toggle& makeSwitch(BuildContext& context, GameObject& group, std::string
 
 void buildSettings(BuildContext& context, GameObject& canvas) {
   GameObject& screen = makeScreen(canvas, "Settings");
-  Frame frame = makeFrame(context, screen, "BG", "SETTINGS");
-  GameObject& group =
-      engine::ui::makeRect(*frame.panel, "Group0", Anchors::fill(0.0f, 0.0f, 0.0f, kHeaderHeight))
-          .gameObject();
+  Frame frame = makeFrame(context, screen, "BG", "SETTINGS", kFrameSize, true, 1040.0f);
+  // Two columns side by side in landscape, one under the other upright; the words under
+  // each slider stand on one line with it.
+  GameObject& group = makeFrameBody(*frame.panel, "Group0", {.columns = 2, .paddingTop = 16.0f},
+                                    {.paddingTop = 16.0f});
+  engine::StackLayout& stack = *group.getComponent<engine::StackLayout>();
+  stack.lineSpacing = 8.0f;
+  stack.itemSpacing = 12.0f;
+  stack.columnGap = 32.0f;
 
   makeCaption(group, "GuideCaption", 18.0f, kLeftColumn, "AIMING GUIDE");
   engine::Button& guide =
       makeMenuButton(group, "GuideBtn", fromTop({kColumnWidth, 92.0f}, 52.0f, kLeftColumn), "",
                      ButtonLook::Secondary);
+  layoutOf(guide.gameObject()).marginAfter = 8.0f;
   guide.gameObject().child("Label")->setActive(false);
   makePicture(guide.gameObject(), "Image",
               Anchors::pinned(point::left, {80.0f, 80.0f}, {14.0f, 0.0f}), context.art.guides[1]);
@@ -102,13 +114,21 @@ void buildSettings(BuildContext& context, GameObject& canvas) {
                     "Loud", "onMusicSliderValueChange");
 
   // The game keeps the sound switch showing the stored sound setting whenever it is shown.
+  const std::size_t rightColumn = group.children().size();
   engine::Toggle& sound =
       makeSwitch(context, group, "SoundToggle", 18.0f, "SOUND EFFECTS", "onSoundEnabledToggle");
+  layoutOf(*group.children()[rightColumn]).newColumn = true;
+  // Upright the second column continues the first, a little apart.
+  layoutOf(*group.children()[rightColumn]).marginBefore = 12.0f;
   context.layout.soundToggles.push_back(&sound.gameObject());
   makeSwitch(context, group, "RoomToggle", 78.0f, "ROOM SCENERY", "onRoomEnabledToggle");
-  makeSlate(group, "SwitchesLine", fromTop({kColumnWidth, 2.0f}, 140.0f, kRightColumn),
-            palette::divider, 0.0f)
-      .raycastTarget = false;
+  engine::Image& line =
+      makeSlate(group, "SwitchesLine", fromTop({kColumnWidth, 2.0f}, 140.0f, kRightColumn),
+                palette::divider, 0.0f);
+  line.raycastTarget = false;
+  engine::LayoutElement& apart = layoutOf(line.gameObject());
+  apart.marginBefore = 6.0f;
+  apart.marginAfter = 6.0f;
 
   // Per player: the power-control scheme and the side of the screen it sits on. The game
   // writes the chosen scheme and side into the button labels.
@@ -118,17 +138,19 @@ void buildSettings(BuildContext& context, GameObject& canvas) {
     makeCaption(group, "Player" + index + "Caption", top, kRightColumn,
                 player == 0 ? "PLAYER 1 CONTROLS" : "PLAYER 2 CONTROLS");
     engine::Button& scheme = makeMenuButton(
-        group, "ControlBtn" + index, fromTop({250.0f, 56.0f}, top + 38.0f, kRightColumn - 95.0f),
+        group, "ControlBtn" + index, fromTop({236.0f, 56.0f}, top + 38.0f, kRightColumn - 95.0f),
         "SET POWER", ButtonLook::Secondary, kTextBody);
     bindWithClick(scheme, context.engine, {{"onClickControlSelection", index}});
+    layoutOf(scheme.gameObject()).marginAfter = 6.0f;
     engine::Button& hand = makeMenuButton(
-        group, "HandBtn" + index, fromTop({178.0f, 56.0f}, top + 38.0f, kRightColumn + 131.0f),
+        group, "HandBtn" + index, fromTop({164.0f, 56.0f}, top + 38.0f, kRightColumn + 131.0f),
         "RIGHT HAND", ButtonLook::Secondary, kTextSmall);
     bindWithClick(hand, context.engine, {{"onClickHandModeSelect", index}});
+    layoutOf(hand.gameObject()).sameLine = true;
   }
 
   engine::Button& reset =
-      makeMenuButton(group, "ResetGameBtn", fromTop({kColumnWidth, 52.0f}, 430.0f, kRightColumn),
+      makeMenuButton(group, "ResetGameBtn", fromTop({kColumnWidth, 56.0f}, 430.0f, kRightColumn),
                      "RESET ALL PROGRESS", ButtonLook::Quiet, kTextBody);
   bindWithClick(reset, context.engine, {{"askResetGame", {}}});
 }
@@ -136,7 +158,12 @@ void buildSettings(BuildContext& context, GameObject& canvas) {
 void buildSelectControl(BuildContext& context, GameObject& canvas) {
   GameObject& screen = makeScreen(canvas, "SelectControl");
   // The only way on is CONTINUE: a scheme must be chosen before the first match.
-  Frame frame = makeFrame(context, screen, "BG", "CHOOSE YOUR CONTROLS", kFrameSize, false);
+  Frame frame = makeFrame(context, screen, "BG", "CHOOSE YOUR CONTROLS", kFrameSize, false, 940.0f);
+  // Three cards a row, as many as fit upright.
+  engine::StackLayout& cards = makeStack(*frame.panel, {.paddingTop = 96.0f}, {.paddingTop = 96.0f});
+  cards.itemSpacing = 12.0f;
+  cards.lineSpacing = 12.0f;
+  for (GameObject* part : frame.panel->children()) layoutOf(*part).ignore = true;
   struct Scheme {
     const char* name;
     const char* explanation;
@@ -149,8 +176,9 @@ void buildSelectControl(BuildContext& context, GameObject& canvas) {
   engine::Image* marker = nullptr;  // made on the first card, before any click is bound
   for (int k = 0; k < 3; ++k) {
     engine::Image& face = makeSlate(*frame.panel, "SchemeBtn" + std::to_string(k),
-                                    fromTop({300.0f, 340.0f}, 96.0f, float(k - 1) * 316.0f),
+                                    fromTop({290.0f, 340.0f}, 96.0f, float(k - 1) * 316.0f),
                                     palette::slateRaised, 18.0f);
+    layoutOf(face.gameObject()).sameLine = true;
     engine::Button& pick = face.gameObject().addComponent<engine::Button>();
     pick.targetGraphic = &face;
     makePicture(face.gameObject(), "Image", fromTop({150.0f, 150.0f}, 18.0f),
@@ -183,6 +211,7 @@ void buildSelectControl(BuildContext& context, GameObject& canvas) {
       "CONTINUE", ButtonLook::Primary, 28.0f);
   bindWithClick(next, context.engine, {{"onClickSelControlContinue", {}}});
   context.pop(next.gameObject());
+  layoutOf(next.gameObject()).ignore = true;
 }
 
 }  // namespace content::ui

@@ -12,6 +12,7 @@
 #include "content/ui/ui_art.h"
 #include "content/ui/ui_binding.h"
 #include "content/ui/ui_style.h"
+#include "engine/ui/stack_layout.h"
 
 namespace engine {
 class Button;
@@ -38,6 +39,28 @@ struct BuildContext {
   }
 };
 
+// Window shapes. The canvas keeps its shorter side at 720 units, so a portrait canvas is
+// always this wide and a landscape one this tall; the other side grows with the window.
+inline constexpr float kShortSide = 720.0f;
+// The gap kept between a panel and the window's edges.
+inline constexpr float kScreenMargin = 24.0f;
+// The widest a panel gets in a portrait window.
+inline constexpr float kPortraitPanelWidth = kShortSide - 2.0f * kScreenMargin;
+
+// Gives an element its anchors for landscape and for portrait windows (the canvas applies
+// the one that fits whenever the window changes). A stretched side stops at the maximum
+// of its orientation (0: none).
+engine::AspectAnchors& respond(GameObject& element, const Anchors& landscape,
+                               const Anchors& portrait, Vector2 landscapeMax = {0.0f, 0.0f},
+                               Vector2 portraitMax = {0.0f, 0.0f});
+// Makes `container` stack its children (see engine::StackLayout).
+engine::StackLayout& makeStack(GameObject& container, const engine::StackLayout::Shape& landscape,
+                               const engine::StackLayout::Shape& portrait);
+// The element's part in the stack it is in, added when it has none.
+engine::LayoutElement& layoutOf(GameObject& element);
+// A part that goes with the stacked item before it, `offset` from that item's top-left.
+void attach(GameObject& part, Vector2 offset);
+
 // A screen's panel "Canvas/<name>": a rect covering the whole canvas.
 GameObject& makeScreen(GameObject& canvas, std::string name);
 // A full-screen dark veil inside a screen that also stops touches reaching the game.
@@ -50,8 +73,15 @@ struct Frame {
   engine::Text* title = nullptr;
   engine::Button* back = nullptr;
 };
+// The panel is `size` at most and stays inside the window in landscape; in portrait it is
+// as wide as the window allows and `portraitHeight` tall (0: as tall as the window).
 Frame makeFrame(BuildContext& context, GameObject& screen, std::string panelName,
-                std::string_view title, Vector2 size = kFrameSize, bool withBack = true);
+                std::string_view title, Vector2 size = kFrameSize, bool withBack = true,
+                float portraitHeight = 0.0f);
+// The part of a frame's panel below its header, stacking what goes in it.
+GameObject& makeFrameBody(GameObject& panel, std::string name,
+                          const engine::StackLayout::Shape& landscape,
+                          const engine::StackLayout::Shape& portrait);
 // The back button: the click sound, then the back key.
 engine::Button& makeBackButton(BuildContext& context, GameObject& parent, const Anchors& anchors);
 

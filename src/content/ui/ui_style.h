@@ -37,6 +37,8 @@ inline constexpr Color track{0.035f, 0.047f, 0.063f, 0.95f};
 
 inline constexpr float kTextTitle = 78.0f;
 inline constexpr float kTextHeading = 34.0f;
+// A panel's title: two lines of it fit the header.
+inline constexpr float kTextFrameTitle = 28.0f;
 inline constexpr float kTextButton = 24.0f;
 inline constexpr float kTextBody = 20.0f;
 inline constexpr float kTextSmall = 18.0f;

@@ -59,6 +59,8 @@ class Application {
   void setTargetFrameRate(int framesPerSecond) {
     targetFrameRate_ = framesPerSecond > 0 ? framesPerSecond : 0;
   }
+  // The rate asked for with setTargetFrameRate; 0 while none is.
+  [[nodiscard]] int askedFrameRate() const { return targetFrameRate_; }
   // What the loop paces to now: the rate asked for, else the display's, else 60.
   [[nodiscard]] int targetFrameRate() const {
     if (targetFrameRate_ > 0) return targetFrameRate_;

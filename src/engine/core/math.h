@@ -99,4 +99,12 @@ inline constexpr Vector3 forward{0, 0, 1};
 // to up as possible. Returns the identity when forward is zero.
 [[nodiscard]] Quaternion lookRotation(const Vector3& forward, const Vector3& up = axis::up);
 
+// Strips along a rectangle's left, top, right and bottom edges.
+struct EdgeInsets {
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+};
+
 }  // namespace engine

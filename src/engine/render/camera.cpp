@@ -24,14 +24,28 @@ float Camera::aspect() const { return float(viewportWidth_) / float(viewportHeig
 
 Matrix4 Camera::projectionMatrix() const { return projectionMatrix(aspect()); }
 
+Matrix4 Camera::ownProjectionMatrix() const { return perspectiveFor(aspect()); }
+
 Matrix4 Camera::projectionMatrix(float aspectRatio) const {
   if (projectionOverride_) return *projectionOverride_;
+  return perspectiveFor(aspectRatio);
+}
+
+Matrix4 Camera::perspectiveFor(float aspectRatio) const {
   // Degenerate settings would give a matrix of NaNs; fall back to something drawable.
   const float fov = std::isfinite(fieldOfView) ? clamp(fieldOfView, 1.0f, 179.0f) : 60.0f;
   const float nearPlane = nearClip > 1e-4f ? nearClip : 1e-4f;
   const float farPlane = farClip > nearPlane * 1.001f ? farClip : nearPlane * 1000.0f;
   const float a = aspectRatio > 1e-4f && std::isfinite(aspectRatio) ? aspectRatio : 1.0f;
-  return glm::perspective(degToRad(fov), a, nearPlane, farPlane);
+  Matrix4 m = glm::perspective(degToRad(fov), a, nearPlane, farPlane);
+  if (std::isfinite(lensShift.x) && std::isfinite(lensShift.y)) {
+    // Adds shift * w to clip x and y, so the shift survives the divide by w.
+    for (int column = 0; column < 4; ++column) {
+      m[column][0] += lensShift.x * m[column][3];
+      m[column][1] += lensShift.y * m[column][3];
+    }
+  }
+  return m;
 }
 
 Vector3 Camera::position() const { return gameObject().position(); }

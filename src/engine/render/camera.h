@@ -20,6 +20,10 @@ class Camera : public Component {
   float fieldOfView = 60.0f;
   float nearClip = 0.3f;
   float farClip = 1000.0f;
+  // Moves the picture across the viewport without turning the camera, in normalised
+  // device units (2 is the viewport's width or height): an off-centre lens, so a view can
+  // leave room on one side for what is drawn over it.
+  Vector2 lensShift{0.0f, 0.0f};
 
   // The size in pixels of the image the camera draws into. The app sets it whenever the
   // window's drawable size changes; screen-point conversions use it.
@@ -33,6 +37,8 @@ class Camera : public Component {
   [[nodiscard]] Matrix4 projectionMatrix() const;
   // The same for another aspect ratio (the renderer uses the frame it is drawing).
   [[nodiscard]] Matrix4 projectionMatrix(float aspectRatio) const;
+  // The camera's own projection for its viewport, whether or not an override is set.
+  [[nodiscard]] Matrix4 ownProjectionMatrix() const;
   // Replaces the computed projection until resetProjectionMatrix(); the matrix maps OpenGL
   // eye space (looking along -z) to clip space, like glm::perspective does.
   void setProjectionMatrix(const Matrix4& m) { projectionOverride_ = m; }
@@ -54,6 +60,8 @@ class Camera : public Component {
   [[nodiscard]] Vector3 worldToScreenPoint(const Vector3& worldPoint) const;
 
  private:
+  [[nodiscard]] Matrix4 perspectiveFor(float aspectRatio) const;
+
   int viewportWidth_ = 1280;
   int viewportHeight_ = 720;
   std::optional<Matrix4> projectionOverride_;

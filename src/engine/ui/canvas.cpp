@@ -6,6 +6,7 @@
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/stack_layout.h"
 #include "engine/ui/text.h"
 
 #include <algorithm>
@@ -57,12 +58,37 @@ void Canvas::setMatchWidthOrHeight(float match) {
   updateScale();
 }
 
-void Canvas::setScreenSize(int width, int height) {
-  screen_ = {atLeastOne(float(width)), atLeastOne(float(height))};
+void Canvas::setScaleRule(CanvasScaleRule rule) {
+  rule_ = rule;
   updateScale();
 }
 
+void Canvas::setScreenSize(int width, int height) {
+  screen_ = {atLeastOne(float(width)), atLeastOne(float(height))};
+  updateScale();
+  if (screen_ != arrangedFor_) arrange();
+}
+
+void Canvas::arrange() {
+  arrangedFor_ = screen_;
+  const bool upright = portrait();
+  std::vector<GameObject*> pending{&gameObject()};
+  while (!pending.empty()) {
+    GameObject* object = pending.back();
+    pending.pop_back();
+    if (auto* anchors = object->getComponent<AspectAnchors>()) anchors->apply(upright);
+    if (auto* stack = object->getComponent<StackLayout>()) stack->arrange(upright);
+    // Reversed, so the children come off the stack in their own order.
+    const auto& children = object->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
+  }
+}
+
 void Canvas::updateScale() {
+  if (rule_ == CanvasScaleRule::ShorterSide) {
+    scale_ = std::min(screen_.x, screen_.y) / std::min(reference_.x, reference_.y);
+    return;
+  }
   // Blending the logarithms keeps a window twice as wide and half as tall at scale 1
   // with match 0.5, where a linear blend would grow the canvas.
   const float logWidth = std::log2(screen_.x / reference_.x);

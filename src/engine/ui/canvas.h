@@ -3,9 +3,15 @@
 // out every UI element under it for the window and fills the draw list each frame.
 //
 // Scaling: the canvas is laid out at a reference resolution and scaled to the window by
-// one factor that blends (in log space) the width ratio and the height ratio:
-// match 0 follows the width, 1 the height, 0.5 (the default) both equally. The root
+// one factor. By default it blends (in log space) the width ratio and the height ratio:
+// match 0 follows the width, 1 the height, 0.5 both equally. With the shorter-side rule
+// the factor is the window's shorter side over the reference's shorter side, so a phone
+// held upright and the same phone turned draw every element at the same size. The root
 // rect then covers the window: canvasSize() = screenSize() / scaleFactor().
+//
+// A window taller than wide is portrait. Whenever the window's size changes (and when the
+// canvas is first given one) the canvas runs its arrangement pass: every AspectAnchors
+// and StackLayout under it, inactive ones included, parents before children.
 //
 // Draw order is the hierarchy's depth-first order: a parent before its children, a
 // later sibling over an earlier one; on one object the image before the text.
@@ -20,6 +26,8 @@
 
 namespace engine {
 
+enum class CanvasScaleRule { MatchWidthOrHeight, ShorterSide };
+
 class Canvas : public Component {
  public:
   explicit Canvas(Vector2 referenceResolution = {1280.0f, 720.0f}, float matchWidthOrHeight = 0.5f);
@@ -30,11 +38,17 @@ class Canvas : public Component {
   // 0 .. 1, clamped.
   void setMatchWidthOrHeight(float match);
   [[nodiscard]] float matchWidthOrHeight() const { return match_; }
+  void setScaleRule(CanvasScaleRule rule);
+  [[nodiscard]] CanvasScaleRule scaleRule() const { return rule_; }
 
   // The window's size in pixels (the reference resolution until set). A side below one
-  // pixel (a minimised window) counts as one.
+  // pixel (a minimised window) counts as one. Runs the arrangement pass when the size
+  // differs from the last one arranged for.
   void setScreenSize(int width, int height);
   [[nodiscard]] Vector2 screenSize() const { return screen_; }
+  [[nodiscard]] bool portrait() const { return screen_.y > screen_.x; }
+  // Places every AspectAnchors and StackLayout under the canvas for the window as it is.
+  void arrange();
   // Window pixels per canvas unit.
   [[nodiscard]] float scaleFactor() const { return scale_; }
   // The root rect's size in canvas units.
@@ -79,6 +93,8 @@ class Canvas : public Component {
 
   Vector2 reference_;
   float match_;
+  CanvasScaleRule rule_ = CanvasScaleRule::MatchWidthOrHeight;
+  Vector2 arrangedFor_{0.0f, 0.0f};
   Vector2 screen_;
   float scale_ = 1.0f;
   std::uint32_t pass_ = 0;

@@ -91,6 +91,12 @@ class RectTransform : public Component {
   // The layout inside a given parent layout, from this rect's own fields and pose.
   [[nodiscard]] RectLayout layoutIn(const RectLayout& parent) const;
 
+  // How many times a layout component (AspectAnchors, StackLayout) has re-placed this
+  // rect. A component that remembers the rect's designed position takes it again when
+  // this changes; the rect then stands at its new designed place.
+  [[nodiscard]] std::uint32_t placementCount() const { return placements_; }
+  void markPlaced() { ++placements_; }
+
  private:
   friend class Canvas;
   friend class EventSystem;
@@ -120,6 +126,7 @@ class RectTransform : public Component {
 
   mutable Parts parts_;
   mutable std::size_t partsComponentCount_ = 0;
+  std::uint32_t placements_ = 0;
   Computed computed_;
 };
 

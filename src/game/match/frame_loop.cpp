@@ -16,6 +16,8 @@ void mainScript::update() {
 
   // Menus first: they also produce this frame's real-time delta.
   updateMenuSystem();
+  // A window that changed shape gets the board framed for it before anything is drawn.
+  frameBoard();
 
   // Help closes on a tap; the striker preview spins. Neither the tap nor the back key
   // acts on a screen that is already animating away.

@@ -77,18 +77,13 @@ void mainScript::start() {
   findGameObjects();
   findUIObjectsAndComponents();
 
-  // The power meter starts hidden; a 4:3 screen gets the power meters at half size.
+  // The power meter starts hidden. A 4:3 screen is noted, but its meters keep their full
+  // size: the canvas scales by the shorter side, so the meter already keeps its size
+  // against the board, and at half size its captions would be too small to read.
   showPowerMeter(false);
   const int ratio =
       int(std::floor(float(e.screenWidth()) / float(std::max(1, e.screenHeight())) * 100.0f));
-  if (ratio == 133) {
-    if (powerMetersParentRectTrans != nullptr) {
-      GameObject& panel = powerMetersParentRectTrans->gameObject();
-      const Vector3 scale = panel.localScale();
-      panel.setLocalScale({0.5f, 0.5f, scale.z});
-    }
-    iPadDevice = true;
-  }
+  iPadDevice = ratio == 133;
 
   // The main-menu view; the camera flies into its rig from here.
   if (camParentObjMainMenuTransform != nullptr && cameraObjTransform != nullptr) {
@@ -97,6 +92,8 @@ void mainScript::start() {
     cameraObjTransform->setPosition({-30.0f, 16.5f, 23.0f});
     cameraObjTransform->setRotation(engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
   }
+  // The scene's projection frames the board for this window.
+  frameBoard();
   if (mainCamera != nullptr) perspective = mainCamera->projectionMatrix();
 
   // Nothing of a match is shown on the menus.

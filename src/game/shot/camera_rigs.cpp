@@ -62,7 +62,9 @@ void mainScript::BlendToMatrix(const engine::Matrix4& targetMatrix, float durati
 void mainScript::LerpFromTo(const engine::Matrix4& src, const engine::Matrix4& dest,
                             float duration) {
   // A new blend replaces the one running: there is only ever one.
-  projectionBlendState = {src, dest, duration, eng().clock().time(), true};
+  const bool ownToOwn = dest == perspective && !mainCamera->hasProjectionOverride() &&
+                        src == mainCamera->ownProjectionMatrix();
+  projectionBlendState = {src, dest, duration, eng().clock().time(), true, ownToOwn};
   stepProjectionBlend();
   // One routine steps every blend of the scene's life, so a rig switch at a turn change
   // costs no allocation.
@@ -75,8 +77,16 @@ void mainScript::stepProjectionBlend() {
   ProjectionBlend& blend = projectionBlendState;
   if (!blend.running || mainCamera == nullptr) return;
   const float elapsed = eng().clock().time() - blend.startTime;
+  if (elapsed < blend.duration && blend.ownToOwn) {
+    mainCamera->resetProjectionMatrix();
+    return;
+  }
   if (elapsed < blend.duration) {
-    mainCamera->setProjectionMatrix(MatrixLerp(blend.src, blend.dest, elapsed / blend.duration));
+    // Heading for the scene's own projection means heading for it as the board's framing
+    // has it now, which follows the window and the striker.
+    const engine::Matrix4 dest =
+        blend.dest == perspective ? mainCamera->ownProjectionMatrix() : blend.dest;
+    mainCamera->setProjectionMatrix(MatrixLerp(blend.src, dest, elapsed / blend.duration));
     return;
   }
   blend.running = false;

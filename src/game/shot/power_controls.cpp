@@ -24,10 +24,8 @@ constexpr float kTurnSetPower = 0.55f;
 // Reference pixels of pull for full power in the drag scheme.
 constexpr float kDragFullPull = 50.0f;
 constexpr float kCueRayLength = 100.0f;
-// Slide-in distances of the meter from its edge; half on a 4:3 screen, where the meter is
-// drawn at half size.
+// Slide-in distance of the meter from its edge.
 constexpr float kMeterInset = 130.0f;
-constexpr float kMeterInsetHalfSize = 70.0f;
 constexpr float kSideButtonsInset = 100.0f;
 
 // The percentage shown for a power: truncated, never rounded up (0.999 shows 99%).
@@ -99,7 +97,7 @@ void mainScript::setInitialStrikePower() {
 void mainScript::switchControls() {
   const bool rightHand = handMode[currentTurn] == Right;
   setAnchorsX(powerMetersParentRectTrans, rightHand ? 1.0f : 0.0f, rightHand ? 0.0f : 1.0f);
-  const float inset = iPadDevice ? kMeterInsetHalfSize : kMeterInset;
+  const float inset = kMeterInset;
   uiAnimatorPowerMeter::targetPosX = rightHand ? -inset : inset;
   setAnchorsX(leftSideBtnsParentRectTrans, rightHand ? 0.0f : 1.0f, rightHand ? 1.0f : 0.0f);
   if (leftSideBtnsParentRectTrans != nullptr) {

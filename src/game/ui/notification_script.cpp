@@ -27,6 +27,7 @@ void notificationScript::wake() {
   }
   if (rectTransform != nullptr) {
     targetPosY = rectTransform->anchoredPosition.y;
+    placementSeen = rectTransform->placementCount();
     notifAnimValue = 1.0f;
     rectTransform->anchoredPosition.y = targetPosY - targetPosY * notifAnimValue;
   }
@@ -34,6 +35,7 @@ void notificationScript::wake() {
 
 void notificationScript::showNotification() {
   wake();
+  takeNewPlacement();
   if (notifText.empty()) return;
   notifAnimTarget = 0.0f;
   notifAnimValue = 1.0f;
@@ -60,8 +62,15 @@ void notificationScript::fillStep() {
 
 void notificationScript::hideNotif() { notifAnimTarget = 1.0f; }
 
+void notificationScript::takeNewPlacement() {
+  if (rectTransform == nullptr || rectTransform->placementCount() == placementSeen) return;
+  placementSeen = rectTransform->placementCount();
+  targetPosY = rectTransform->anchoredPosition.y;
+}
+
 void notificationScript::update() {
   wake();
+  takeNewPlacement();
   if (rectTransform != nullptr) {
     // 10 % past the anchor origin, so the banner is fully out of view when it leaves.
     rectTransform->anchoredPosition.y = targetPosY - 1.1f * notifAnimValue * targetPosY;

@@ -5,6 +5,7 @@
 // stands still while the game is paused.
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/math.h"
@@ -28,7 +29,10 @@ class notificationScript final : public engine::Behaviour {
   static inline float timeout = 0.0f;
 
   engine::RectTransform* rectTransform = nullptr;
-  float targetPosY = 0.0f;  // designed anchored y, captured once
+  // Designed anchored y, captured once, and again when the canvas re-places the banner
+  // for a new window shape.
+  float targetPosY = 0.0f;
+  std::uint32_t placementSeen = 0;
   engine::Text* notifTextComp = nullptr;
   std::array<engine::GameObject*, 2> avatarObjs{};  // "Avatar1" (player 1), "Avatar2"
   std::array<engine::Image*, 2> avatarImages{};
@@ -49,6 +53,8 @@ class notificationScript final : public engine::Behaviour {
 
  private:
   void fillStep();
+  // Takes the designed y again after the canvas re-placed the banner.
+  void takeNewPlacement();
   bool awake = false;
 };
 

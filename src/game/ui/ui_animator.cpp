@@ -14,6 +14,7 @@ void uiAnimator::firstActivation() {
   const float v = mainScript::btnAnimValue;
   applyAlphaAndScale(v);
   if (rectTransform == nullptr) return;
+  placementSeen = rectTransform->placementCount();
   tempAnimPosVal = rectTransform->anchoredPosition;
   if (isGameName) {
     targetPosX = tempAnimPosVal.x;
@@ -41,9 +42,20 @@ void uiAnimator::applyAlphaAndScale(float v) {
   }
 }
 
+// The window changed shape and the canvas wrote the element's new designed position: take
+// it, and stand where the running animation (or a screen left away) has the element.
+void uiAnimator::capturePlacement() {
+  placementSeen = rectTransform->placementCount();
+  if (isGameName || animX) targetPosX = rectTransform->anchoredPosition.x;
+  if (animY) targetPosY = rectTransform->anchoredPosition.y;
+}
+
 void uiAnimator::update() {
   if (!firstActivationDone) firstActivation();
-  if (!mainScript::bAnimateGui) return;
+  const bool replaced =
+      rectTransform != nullptr && rectTransform->placementCount() != placementSeen;
+  if (replaced) capturePlacement();
+  if (!mainScript::bAnimateGui && !replaced) return;
   const float v = mainScript::btnAnimValue;
   applyAlphaAndScale(v);
   if (rectTransform == nullptr) return;

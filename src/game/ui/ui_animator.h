@@ -5,6 +5,8 @@
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 
+#include <cstdint>
+
 namespace engine {
 class CanvasGroup;
 class RectTransform;
@@ -24,12 +26,15 @@ class uiAnimator final : public engine::Behaviour {
 
   // Runtime state.
   engine::RectTransform* rectTransform = nullptr;
-  float targetPosX = 0.0f;  // designed anchored position, captured at the first activation
+  // Designed anchored position, captured at the first activation and again whenever the
+  // canvas re-places the element for a new window shape.
+  float targetPosX = 0.0f;
   float targetPosY = 0.0f;
   engine::CanvasGroup* canvasGroup = nullptr;
   engine::Vector3 tempAnimScaleVal{1.0f};
   engine::Vector2 tempAnimPosVal{0.0f};
   bool firstActivationDone = false;
+  std::uint32_t placementSeen = 0;
 
   // The first update of the element places it and captures its designed position; later
   // updates place it while the controller's bAnimateGui is true.
@@ -37,6 +42,7 @@ class uiAnimator final : public engine::Behaviour {
 
  private:
   void firstActivation();
+  void capturePlacement();
   void applyAlphaAndScale(float v);
 };
 
