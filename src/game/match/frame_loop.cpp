@@ -1,8 +1,6 @@
 // The frame routine of the controller: the order of its stages and their guards, the
 // time-trial clock and the rest detection.
 
-#include <cmath>
-
 #include "engine/physics/rigidbody.h"
 #include "game/main_script.h"
 #include "game/ui/notification_script.h"
@@ -60,18 +58,11 @@ void mainScript::update() {
 
 bool mainScript::timeTrialClock() {
   if (!tossDone || gameMode != TIME_TRIAL) return false;
-  // The float arithmetic of the clock, truncated toward zero, so the display steps at the
-  // same instants on every platform.
-  const float gameTime = eng().clock().time();
-  const int remaining = int(std::trunc((float(ttGameStartTime) - gameTime) + float(ttCurrentTime)));
+  const int remaining = rules::timeTrialRemaining(*this, eng().clock().time());
   showTimeTrialClock(remaining);
-  if (remaining < 1) {
-    bGameOver = true;
-    showNotification("Time's Up!", 3.0f);
-    scheduleGameCompleteAfterNotif = true;
-    return true;
-  }
-  return false;
+  const rules::Effects effects = rules::timeTrialClock(*this, remaining);
+  applyEffects(effects);
+  return !effects.empty();
 }
 
 void mainScript::restDetection() {

@@ -139,10 +139,9 @@ void mainScript::startGame() {
     ttCurrentRackNum = 0;
     scoreValue = 0;
     for (engine::Image* slot : ttBallsDisplayImgs) {
-      if (slot == nullptr) continue;
-      slot->gameObject().setActive(true);
-      slot->sprite = guiBallsTex[3];
+      if (slot != nullptr) slot->gameObject().setActive(true);
     }
+    emptyStreakSlots();
     if (guiScoreDisplayText != nullptr) guiScoreDisplayText->setText(std::to_string(scoreValue));
     if (guiScoreMultiplierText != nullptr) {
       guiScoreMultiplierText->setText(multiplierText(ttScoreMultiplier));
@@ -218,6 +217,7 @@ void mainScript::activateBalls(bool val) {
       body->setFreezePositionY(true);
     }
   };
+  piecesPocketed.reset();
   if (gameMode == CHALLENGES) {
     for (GameObject* piece : ballsArray) setActive(piece, false);
     layChallengeLevel();
