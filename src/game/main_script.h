@@ -301,11 +301,15 @@ class mainScript final : public engine::Behaviour, public MatchState {
   engine::Text* pauseStatsTextComp = nullptr;
   std::array<engine::Text*, 6> statsValueTexts{};
   GameObject* rulesSelectedTabArrowTrans = nullptr;
-  std::array<GameObject*, 3> rulesGroupaArray{};
-  std::array<GameObject*, 3> rulesTabBtnsTransArray{};
+  std::array<GameObject*, 4> rulesGroupaArray{};
+  std::array<GameObject*, 4> rulesTabBtnsTransArray{};
   const std::array<std::string, 4> guideNames{"NO GUIDE", "TYPE 1", "TYPE 2", "TYPE 3"};
   std::array<const engine::Sprite*, 4> guideSelectionTex{};
   const std::array<std::string, 3> controlNames{"SET POWER", "POWER FLICK", "HIT WITH CUE"};
+  // The rule sets by RULE_SET, as the chooser, the pause screen and the rules show them.
+  const std::array<std::string, 4> ruleSetNames{"CLASSIC", "OFFICIAL", "FREESTYLE", "NO QUEEN"};
+  // The rule-set chooser's caption on the name screen.
+  engine::Text* ruleSetChoiceText = nullptr;
   std::array<const engine::Sprite*, 3> controlsTexArray{};
 
   // ================================================================================
@@ -490,6 +494,18 @@ class mainScript final : public engine::Behaviour, public MatchState {
   // Racking and match start (match/match_start.cpp).
   void setGameMode(int val);
   void setModeType(int val);
+  // The rule set of the next two-sided match (0 .. 3, saved); other values are ignored.
+  void setRuleSet(int val);
+  // The next rule set in the chooser's order, after the last the first.
+  void cycleRuleSet();
+  // The chooser of the name screen shows the rule set in force.
+  void showRuleSetChoice();
+  // The score line of a rule set with points: shown during its matches, hidden otherwise.
+  void showScoreLine();
+  // Each player's points, as the score line and the pause screen show them.
+  [[nodiscard]] std::string scoreLineText() const;
+  // The next board of a series: a fresh rack, the breaker's striker on its baseline.
+  void startNextBoard(TURN breaker);
   void startNewGame();
   void startGame();
   void doToss();

@@ -70,6 +70,16 @@ void makeBottomRow(BuildContext& context, GameObject& group, bool perPlayerContr
   context.pop(start.gameObject());
 }
 
+// The rule-set chooser, in the header's right-hand corner: one tap moves on to the next
+// rule set; the game writes the one in force on it ("RULES: CLASSIC").
+void makeRuleSetChooser(BuildContext& context, GameObject& group) {
+  GameObject& chooser =
+      engine::ui::makeRect(group, "RuleSet", fromTop({270.0f, 52.0f}, 12.0f, 335.0f)).gameObject();
+  engine::Button& cycle = makeMenuButton(chooser, "RuleSetBtn", Anchors::fill(), "RULES: CLASSIC",
+                                         ButtonLook::Quiet, kTextBody);
+  bindWithClick(cycle, context.engine, {{"cycleRuleSet", {}}});
+}
+
 }  // namespace
 
 engine::Button& makeStrikerPreview(BuildContext& context, GameObject& parent,
@@ -105,6 +115,7 @@ void buildEnterName(BuildContext& context, GameObject& canvas) {
   GameObject& group = engine::ui::makeRect(*frame.panel, "Group", Anchors::fill()).gameObject();
   makePlayerCard(context, group, -240.0f, 0, "1", "NamePlayer1", "PLAYER 1");
   makePlayerCard(context, group, 240.0f, 1, "2", "NamePlayer2", "PLAYER 2");
+  makeRuleSetChooser(context, group);
 
   // Shown by the game only against the computer.
   GameObject& strength =

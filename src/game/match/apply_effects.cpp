@@ -31,6 +31,32 @@ void mainScript::applyEffects(const rules::Effects& effects) {
           case Message::TimesUp:
             showNotification("Time's Up!", 3.0f);
             break;
+          case Message::QueenTooEarly:
+            showNotification("The queen needs an own coin first.", 3.0f);
+            break;
+        }
+        break;
+      case EffectKind::PointsChanged:
+        showScoreLine();
+        break;
+      case EffectKind::BoardEnd: {
+        engine::EventLog& log = eng().eventLog();
+        if (log.enabled()) {
+          engine::JsonWriter& out = log.begin("boardEnd");
+          out.field("winner", int(effect.player));
+          out.key("boardPoints").beginArray().value(boardPoints[0]).value(boardPoints[1]);
+          out.endArray();
+          out.key("matchPoints").beginArray().value(matchPoints[0]).value(matchPoints[1]);
+          out.endArray();
+          out.field("boardNumber", int(effect.piece));
+          log.commit();
+        }
+        // A board that ends the match is told by the match's end.
+        if (effects.contains(EffectKind::MatchEndAfterMessage)) break;
+        showNotification(playerNames[std::size_t(effect.player)] + " wins board " +
+                             std::to_string(int(effect.piece)) + " (+" +
+                             std::to_string(boardPoints[std::size_t(effect.player)]) + ")",
+                         3.0f);
         }
         break;
       case EffectKind::MatchEndAfterMessage:
@@ -73,6 +99,9 @@ void mainScript::applyEffects(const rules::Effects& effects) {
         break;
       case EffectKind::NextSoloRack:
         soloModesNextRack();
+        break;
+      case EffectKind::NextBoard:
+        startNextBoard(TURN(effect.player));
         break;
     }
   }

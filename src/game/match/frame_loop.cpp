@@ -92,6 +92,7 @@ void mainScript::restDetection() {
       .field("scoreValue", scoreValue)
       .field("ttScoreMultiplier", ttScoreMultiplier)
       .field("ttCurrentTime", ttCurrentTime);
+  out.key("boardPoints").beginArray().value(boardPoints[0]).value(boardPoints[1]).endArray();
   out.key("active").beginArray();
   for (GameObject* piece : ballsArray) out.value(piece != nullptr && piece->activeSelf());
   out.endArray();

@@ -72,6 +72,8 @@ void mainScript::registerOperations() {
   commands.addInt("setGameMode", [this](int val) { setGameMode(val); });
   commands.addInt("setModeType", [this](int val) { setModeType(val); });
   commands.add("startNewGame", [this] { startNewGame(); });
+  commands.addInt("setRuleSet", [this](int val) { setRuleSet(val); });
+  commands.add("cycleRuleSet", [this] { cycleRuleSet(); });
   commands.add("onClickPlayAgainBtn", [this] { onClickPlayAgainBtn(); });
   commands.add("onNotificationComplete", [this] { onNotificationComplete(); });
   commands.add("goToSettings", [this] { goToSettings(); });

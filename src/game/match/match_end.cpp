@@ -110,7 +110,8 @@ void mainScript::gameCompleteEvent() {
         .field("modeType", int(modeType))
         .field("gameWinner", gameWinner)
         .field("bChallengeWon", bChallengeWon)
-        .field("scoreValue", scoreValue);
+        .field("scoreValue", scoreValue)
+        .field("ruleSet", int(ruleSet));
     log.commit();
   }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/match/rule_sets.h"
+
 namespace game::rules {
 
 namespace {
@@ -67,7 +69,7 @@ void timeTrialPiecePocketed(S& s, int piece, Effects& out) {
 bool classicAtRest(S& s, TURN& turn, Effects& out) {
   if (s.ballsPottedArray[0] == kCoinsPerColour || s.ballsPottedArray[1] == kCoinsPerColour) {
     // A colour cleared with the queen still on the board loses for the shooter.
-    if (s.curQueenState != S::ON_BOARD) {
+    if (s.curQueenState != S::ON_BOARD || !rackHasQueen(s)) {
       s.gameWinner = s.ballsPottedArray[0] == kCoinsPerColour ? 0 : 1;
     } else {
       s.gameWinner = int(otherPlayer(turn));
@@ -135,10 +137,19 @@ Effects piecePocketed(MatchState& s, TURN shooter, int piece) {
   Effects out;
   if (s.bGameOver || piece < 0 || piece >= S::TOTAL_BALLS_COUNT) return out;
   s.piecesPocketed.set(std::size_t(piece));
+  s.shotPocketed.set(std::size_t(piece));
+  s.pocketedBy[std::size_t(piece)] = std::int8_t(shooter);
+  s.pocketOrder[std::size_t(piece)] = ++s.pocketCount;
   ++s.ballsPottedCount;
   switch (s.gameMode) {
     case S::CLASSIC:
-      classicPiecePocketed(s, shooter, piece, out);
+      if (s.ruleSet == S::OFFICIAL_RULES) {
+        detail::officialPiecePocketed(s, shooter, piece, out);
+      } else if (s.ruleSet == S::FREESTYLE_RULES) {
+        detail::freestylePiecePocketed(s, shooter, piece, out);
+      } else {
+        classicPiecePocketed(s, shooter, piece, out);
+      }
       break;
     case S::CHALLENGES:
       challengePiecePocketed(s, piece, out);
@@ -177,9 +188,19 @@ RestOutcome resolveAtRest(MatchState& s, TURN& turn) {
   if (s.bGameOver) return result;
   Effects& out = result.effects;
   s.turnSwitchedJustNowCheck = false;
-  if (s.gameMode == S::CLASSIC && classicAtRest(s, turn, out)) {
-    result.decided = true;
-    return result;
+  if (s.gameMode == S::CLASSIC) {
+    bool decided = false;
+    if (s.ruleSet == S::OFFICIAL_RULES) {
+      decided = detail::officialAtRest(s, turn, out);
+    } else if (s.ruleSet == S::FREESTYLE_RULES) {
+      decided = detail::freestyleAtRest(s, turn, out);
+    } else {
+      decided = classicAtRest(s, turn, out);
+    }
+    if (decided) {
+      result.decided = true;
+      return result;
+    }
   }
   if (s.modeType == S::SOLO && s.ballsPottedCount == S::TOTAL_BALLS_COUNT) {
     if (s.gameMode == S::PRACTICE) {
@@ -214,6 +235,36 @@ Effects timeTrialClock(MatchState& s, int remaining) {
 void beginShot(MatchState& s) {
   s.ballPottedInThisTurn = false;
   s.cueBallPotted = false;
+  s.shotPocketed.reset();
+  s.queenFellThisShot = false;
+  s.queenGoesBack = false;
+}
+
+void beginMatch(MatchState& s) {
+  s.boardNumber = 1;
+  s.boardPoints = {0, 0};
+  s.matchPoints = {0, 0};
+  s.duesOwed = {0, 0};
+}
+
+void beginRack(MatchState& s) {
+  s.piecesPocketed.reset();
+  s.shotPocketed.reset();
+  s.pocketedBy.fill(-1);
+  s.pocketCount = 0;
+  s.queenFellThisShot = false;
+  s.queenGoesBack = false;
+}
+
+int freestylePointsLeft(const MatchState& s) {
+  int left = 0;
+  for (int k = 0; k < kQueen; ++k) {
+    if (!s.piecesPocketed.test(std::size_t(k))) left += freestyleValue(k);
+  }
+  if (s.curQueenState == MatchState::ON_BOARD || s.curQueenState == MatchState::WAIT_COVER) {
+    left += kFreestyleQueen;
+  }
+  return left;
 }
 
 ShotOutcome resolveShot(MatchState& s, TURN shooter, std::span<const int> pocketed,

@@ -47,6 +47,7 @@ enum class Message : std::uint8_t {
   StrikerPocketed,   // "FOUL!\nStriker Pocketed"
   GameCompleted,     // "Game Completed"
   TimesUp,           // "Time's Up!"
+  QueenTooEarly,     // "The queen needs an own coin first."
 };
 
 // The sprite a time-trial streak slot shows.
@@ -64,6 +65,9 @@ enum class EffectKind : std::uint8_t {
   StreakSlotsEmptied,   // every streak slot empty
   PracticeRackCleared,  // ask whether to play another practice rack
   NextSoloRack,         // a fresh rack in the same solo run
+  PointsChanged,        // the score line shows boardPoints and matchPoints
+  BoardEnd,             // player won board `piece`; boardPoints holds what it scored
+  NextBoard,            // a fresh rack for the next board, player to break
 };
 
 struct Effect {
@@ -79,7 +83,8 @@ struct Effect {
 // A fixed-capacity list of effects in the order they happen.
 class Effects {
  public:
-  static constexpr int kCapacity = 16;
+  // A striker foul can give back every coin of its shot, the queen and a due.
+  static constexpr int kCapacity = 32;
 
   void add(const Effect& effect) {
     assert(count_ < kCapacity && "more effects than one rule ever makes");
@@ -91,6 +96,10 @@ class Effects {
   void simple(EffectKind kind) { add({kind, {}, 0, 0, {}}); }
   void returnPiece(int piece) { add({EffectKind::ReturnPiece, {}, 0, std::int8_t(piece), {}}); }
   void turnPassed(TURN player) { add({EffectKind::TurnPassed, {}, std::int8_t(player), 0, {}}); }
+  void boardEnd(TURN winner, int board) {
+    add({EffectKind::BoardEnd, {}, std::int8_t(winner), std::int8_t(board), {}});
+  }
+  void nextBoard(TURN breaker) { add({EffectKind::NextBoard, {}, std::int8_t(breaker), 0, {}}); }
   void streakSlot(int slot, SlotSprite sprite) {
     add({EffectKind::StreakSlotFilled, {}, 0, std::int8_t(slot), sprite});
   }
@@ -132,6 +141,37 @@ struct RestOutcome {
 
 // The per-shot flags a strike clears.
 void beginShot(MatchState& s);
+
+// A new match by the rule set in force: the board count and every point back to zero.
+void beginMatch(MatchState& s);
+// A fresh rack (a new match, the next board, the next solo rack): nothing pocketed.
+void beginRack(MatchState& s);
+
+// The points of the rule sets that have them.
+inline constexpr int kOfficialTarget = 25;        // match points that win at once
+inline constexpr int kOfficialBoards = 8;         // boards before the leader wins
+inline constexpr int kOfficialQueenPoints = 3;    // for covering the queen
+inline constexpr int kOfficialQueenPointsUpTo = 21;  // ... while at most this many points
+inline constexpr int kFreestyleWhite = 20;
+inline constexpr int kFreestyleBlack = 10;
+inline constexpr int kFreestyleQueen = 50;
+inline constexpr int kFreestyleFoul = 20;
+
+// Whether the rule set in force has points to show.
+[[nodiscard]] constexpr bool hasPoints(const MatchState& s) {
+  return s.gameMode == MatchState::CLASSIC &&
+         (s.ruleSet == MatchState::OFFICIAL_RULES || s.ruleSet == MatchState::FREESTYLE_RULES);
+}
+// Whether the rack has a queen.
+[[nodiscard]] constexpr bool rackHasQueen(const MatchState& s) {
+  return !(s.gameMode == MatchState::CLASSIC && s.ruleSet == MatchState::NO_QUEEN_RULES);
+}
+// The freestyle points of a piece.
+[[nodiscard]] constexpr int freestyleValue(int piece) {
+  return isQueen(piece) ? kFreestyleQueen : (isWhiteCoin(piece) ? kFreestyleWhite : kFreestyleBlack);
+}
+// Freestyle points still on the board: every coin not pocketed and an uncovered queen.
+[[nodiscard]] int freestylePointsLeft(const MatchState& s);
 
 // One whole shot resolved on the state: the strike's per-shot reset, each piece of
 // `pocketed` in the order given, the striker if it fell, and the rest. For judging a

@@ -42,6 +42,14 @@ void mainScript::setGameMode(int val) {
   if (val == PRACTICE) enterSoloNameTitle->setText("Game Options - Practice");
 }
 
+void mainScript::setRuleSet(int val) {
+  // Only the four rule sets exist; any other value is ignored.
+  if (val < CLASSIC_RULES || val > NO_QUEEN_RULES) return;
+  ruleSet = RULE_SET(val);
+  store().setInt("ruleSet", val);
+  showRuleSetChoice();
+}
+
 void mainScript::setModeType(int val) {
   if (val < SINGLE_PLAYER || val > SOLO) return;
   modeType = MODE_TYPE(val);
@@ -118,6 +126,7 @@ void mainScript::startGame() {
   ballsAssignment = {WHITE, BLACK};
   ballsPottedArray = {0, 0};
   ballPottedInThisTurn = true;
+  rules::beginMatch(*this);
 
   // Nothing of the shot controls shows before the announcement has finished.
   setActive(okBtnObj, false);
@@ -157,6 +166,7 @@ void mainScript::startGame() {
   setTextShown(guiScoreDisplayText, timeTrial);
   setTextShown(guiScoreMultiplierText, timeTrial);
   setTextShown(guiRightSideText, timeTrial);
+  showScoreLine();
 
   // Nothing left over from an earlier match may fire in this one.
   setActive(notificationObj, false);
@@ -217,13 +227,15 @@ void mainScript::activateBalls(bool val) {
       body->setFreezePositionY(true);
     }
   };
-  piecesPocketed.reset();
+  rules::beginRack(*this);
   if (gameMode == CHALLENGES) {
     for (GameObject* piece : ballsArray) setActive(piece, false);
     layChallengeLevel();
   } else {
     if (guiBallDisplayImg != nullptr) guiBallDisplayImg->sprite = guiBallsTex[0];
     for (int k = 0; k < TOTAL_BALLS_COUNT; ++k) place(k, ballPositions[k]);
+    // Her spot stays empty when the rules play without her.
+    if (!rules::rackHasQueen(*this)) setActive(ballsArray[rules::kQueen], false);
   }
   startCoinsFlyIn();
 }

@@ -22,6 +22,15 @@ struct MatchState {
     POTTED_BY_P2 = 3
   };
   enum BALLS : std::int32_t { WHITE = 0, BLACK = 1 };
+  // The rules a two-sided match is played by. CLASSIC_RULES: a single rack, the first
+  // colour cleared decides it. OFFICIAL_RULES: a series of boards scored in points.
+  // FREESTYLE_RULES: any coin for anyone, for points. NO_QUEEN_RULES: eighteen coins.
+  enum RULE_SET : std::int32_t {
+    CLASSIC_RULES = 0,
+    OFFICIAL_RULES = 1,
+    FREESTYLE_RULES = 2,
+    NO_QUEEN_RULES = 3
+  };
 
   static constexpr int TOTAL_BALLS_COUNT = 19;
   static constexpr int TOTAL_CHALLENGE_LEVELS = 30;
@@ -57,6 +66,27 @@ struct MatchState {
   // The pieces of this rack now in a pocket, by piece index. A piece never racked (a
   // challenge leaves most of them out) is off the board without being pocketed.
   std::bitset<TOTAL_BALLS_COUNT> piecesPocketed;
+
+  RULE_SET ruleSet = CLASSIC_RULES;
+  // The board being played, from 1 (OFFICIAL_RULES plays a series of them).
+  int boardNumber = 1;
+  // Points of the board being played (FREESTYLE_RULES) or of the last board won
+  // (OFFICIAL_RULES), and of the whole match.
+  std::array<int, 2> boardPoints{0, 0};
+  std::array<int, 2> matchPoints{0, 0};
+  // Coins each player owes the board for a striker foul that found none to give back.
+  std::array<int, 2> duesOwed{0, 0};
+  // The pieces pocketed by the shot now being played, and by whom each pocketed piece of
+  // the rack went down (-1: nobody), in what order.
+  std::bitset<TOTAL_BALLS_COUNT> shotPocketed;
+  std::array<std::int8_t, TOTAL_BALLS_COUNT> pocketedBy{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                         -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  std::array<std::int16_t, TOTAL_BALLS_COUNT> pocketOrder{};
+  std::int16_t pocketCount = 0;
+  // The queen went down on this shot and has its cover still to come (the same or the
+  // next shot), or went down before the rules allowed it and goes back at rest.
+  bool queenFellThisShot = false;
+  bool queenGoesBack = false;
 };
 
 }  // namespace game

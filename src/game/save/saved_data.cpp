@@ -75,6 +75,7 @@ void mainScript::loadSavedData() {
   // 10-11.
   userSelControlDone = s.hasKey("userSelControlDone");
   curChallengeLevel = storedIndex(s, "curChallengeLevel", TOTAL_CHALLENGE_LEVELS, 0);
+  ruleSet = RULE_SET(storedIndex(s, "ruleSet", int(ruleSetNames.size()), CLASSIC_RULES));
 }
 
 void mainScript::savePlayersData() {

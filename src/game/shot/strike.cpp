@@ -80,9 +80,8 @@ void mainScript::hitTheBall(float shotPower) {
   showGuideWithType(NO);
 
   ballIsStanding = false;
-  ballPottedInThisTurn = false;
+  rules::beginShot(*this);
   firstBallTouched = false;
-  cueBallPotted = false;
   collidedWithSide = false;
   setActive(rackRotateTouchTriggerObj, false);
   showPowerMeter(false);
