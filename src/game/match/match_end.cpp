@@ -86,7 +86,8 @@ void mainScript::gameCompleteEvent() {
         gmOverWinnerParentTrans->setParent(winner, false);
       }
     }
-    setText(gmOverRackText, "");
+    // A match of points shows the final score under the portraits.
+    setText(gmOverRackText, rules::hasPoints(*this) ? "POINTS  " + scoreLineText() : "");
     const bool playerOneWon = gameWinner == 0;
     if (modeType == TWO_PLAYER || playerOneWon) scheduler.invoke("playGameWinSoundInvoke", 0.7f);
     if (modeType == SINGLE_PLAYER && playerOneWon) {
