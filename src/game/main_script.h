@@ -308,8 +308,14 @@ class mainScript final : public engine::Behaviour, public MatchState {
   const std::array<std::string, 3> controlNames{"SET POWER", "POWER FLICK", "HIT WITH CUE"};
   // The rule sets by RULE_SET, as the chooser, the pause screen and the rules show them.
   const std::array<std::string, 4> ruleSetNames{"CLASSIC", "OFFICIAL", "FREESTYLE", "NO QUEEN"};
-  // The rule-set chooser's caption on the name screen.
+  // The rule-set chooser's caption on the name screen, and the stroke timer's button.
   engine::Text* ruleSetChoiceText = nullptr;
+  GameObject* strokeTimerChoiceObj = nullptr;
+  engine::Text* strokeTimerChoiceText = nullptr;
+  // The ring round the turn indicator that empties as the stroke timer runs, and the game
+  // time the running timer started at (below 0: not running).
+  engine::Image* strokeRingImg = nullptr;
+  float strokeTimerStartedAt = -1.0f;
   std::array<const engine::Sprite*, 3> controlsTexArray{};
 
   // ================================================================================
@@ -506,6 +512,11 @@ class mainScript final : public engine::Behaviour, public MatchState {
   [[nodiscard]] std::string scoreLineText() const;
   // The next board of a series: a fresh rack, the breaker's striker on its baseline.
   void startNextBoard(TURN breaker);
+  // The official stroke timer in seconds (0 off, 15, 30; saved); other values are ignored.
+  void setStrokeTimer(int seconds);
+  void cycleStrokeTimer();
+  // Match frame: the stroke timer of a person's turn, its ring, and the turn it passes.
+  void strokeTimerStage();
   void startNewGame();
   void startGame();
   void doToss();
@@ -528,6 +539,9 @@ class mainScript final : public engine::Behaviour, public MatchState {
   // Turn resolution (match/turn_resolution.cpp).
   // The rules applied at rest: pockets, queen, fouls, turn change; runs once per rest.
   void onBallStand();
+  // After a rest or a lost stroke: the striker to the baseline of the player to move (when
+  // moveStriker), and the controls armed for a person or the computer's turn begun.
+  void armNextTurn(bool moveStriker);
   // Puts piece index val back on the board at or near the centre.
   void returnPieceToBoard(int val);
   // What the rules decided, shown and done: banners, sprites, returned pieces, the turn

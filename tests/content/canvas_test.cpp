@@ -34,6 +34,7 @@ const std::map<std::string, ArgKind> kOperations = {
     {"setGameMode", ArgKind::Int},
     {"setModeType", ArgKind::Int},
     {"cycleRuleSet", ArgKind::None},
+    {"cycleStrokeTimer", ArgKind::None},
     {"startNewGame", ArgKind::None},
     {"goToSelectAvatar", ArgKind::Int},
     {"onAvatarSelected", ArgKind::Int},

@@ -320,3 +320,35 @@ TEST(RuleSets, TheClassicSetStillLosesForAColourClearedBeforeTheQueen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OfficialRules, AStrokeTimerRunningOutPassesTheTurnAndLosesAWaitingQueen) {
+  struct Case {
+    const char* what;
+    MatchState::RULE_SET set;
+    std::vector<std::vector<int>> before;  // shots of player 1 first
+    TURN next;
+    MatchState::QUEEN_STATE queen;
+  };
+  const std::vector<Case> cases = {
+      {"nothing waiting", MatchState::OFFICIAL_RULES, {}, PLAYER_2, MatchState::ON_BOARD},
+      {"the queen waiting for this stroke", MatchState::OFFICIAL_RULES, {{0}, {18}}, PLAYER_2,
+       MatchState::ON_BOARD},
+      {"no timer outside the official rules", MatchState::CLASSIC_RULES, {}, PLAYER_1,
+       MatchState::ON_BOARD},
+  };
+  for (const Case& c : cases) {
+    MatchState s = match(c.set);
+    for (const std::vector<int>& pieces : c.before) {
+      (void)rules::resolveShot(s, PLAYER_1, pieces, false);
+    }
+    TURN turn = PLAYER_1;
+    (void)rules::strokeTimeUp(s, turn);
+    EXPECT_EQ(turn, c.next) << c.what;
+    EXPECT_EQ(s.curQueenState, c.queen) << c.what;
+    EXPECT_FALSE(s.piecesPocketed.test(18)) << c.what;
+  }
+}
+
+}  // namespace

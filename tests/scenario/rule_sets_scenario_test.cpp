@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/store/store.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/main_script.h"
 #include "scripted_game.h"
@@ -96,6 +97,45 @@ TEST_F(RuleSetScenario, AnOfficialBoardWonRacksTheNextForTheOtherBreaker) {
   EXPECT_EQ(g.component<engine::Text>("Canvas/InGame/RightSideText/Title").text(), "BOARD 2");
   // Player 2 breaks from its own baseline.
   EXPECT_GT(game.cueBallObj->position().z, 9.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RuleSetScenario, TheOfficialStrokeTimerPassesAnIdleTurnWithItsRing) {
+  ScriptedGame g(dataDir_);
+  ASSERT_EQ(g.play("0 call setRuleSet 1\n0 call setStrokeTimer 15\n0 call setGameMode 0\n"
+                   "0 call setModeType 1\n1 call startNewGame\n",
+                   420),
+            "");
+  mainScript& game = g.game();
+  ASSERT_TRUE(game.tossDone);
+  const engine::GameObject& ring = g.at("Canvas/InGame/GuiBallDisplay/Image/StrokeRing");
+  g.seconds(7.0f);
+  EXPECT_TRUE(ring.activeSelf());
+  EXPECT_EQ(mainScript::currentTurn, game::PLAYER_1);
+  const float half = g.component<engine::Image>("Canvas/InGame/GuiBallDisplay/Image/StrokeRing").fillAmount;
+  EXPECT_GT(half, 0.2f);
+  EXPECT_LT(half, 0.8f);
+  g.seconds(9.0f);
+  EXPECT_EQ(mainScript::currentTurn, game::PLAYER_2);
+  // Player 2's striker waits on its own baseline, with a fresh timer.
+  EXPECT_GT(game.cueBallObj->position().z, 9.0f);
+  EXPECT_GT(g.component<engine::Image>("Canvas/InGame/GuiBallDisplay/Image/StrokeRing").fillAmount,
+            0.8f);
+  // Off, no timer runs: the turn stays.
+  ScriptedGame off(dataDir_);
+  ASSERT_EQ(off.play("0 call setStrokeTimer 0\n0 call setGameMode 0\n0 call setModeType 1\n"
+                     "1 call startNewGame\n",
+                     420),
+            "");
+  off.seconds(20.0f);
+  EXPECT_EQ(mainScript::currentTurn, game::PLAYER_1);
+  EXPECT_FALSE(off.at("Canvas/InGame/GuiBallDisplay/Image/StrokeRing").activeSelf());
+  // A timer the choices do not have is ignored.
+  ASSERT_EQ(off.play("0 call setStrokeTimer 20\n", 1), "");
+  EXPECT_EQ(off.game().strokeTimer, 0);
 }
 
 }  // namespace

@@ -71,13 +71,21 @@ void makeBottomRow(BuildContext& context, GameObject& group, bool perPlayerContr
 }
 
 // The rule-set chooser, in the header's right-hand corner: one tap moves on to the next
-// rule set; the game writes the one in force on it ("RULES: CLASSIC").
+// rule set; the game writes the one in force on it ("RULES: CLASSIC"). In the left-hand
+// corner, beside the back button and shown by the game for the official rules only, the
+// stroke timer's choice. Both hang in one group, "RuleSet".
 void makeRuleSetChooser(BuildContext& context, GameObject& group) {
   GameObject& chooser =
       engine::ui::makeRect(group, "RuleSet", fromTop({270.0f, 52.0f}, 12.0f, 335.0f)).gameObject();
   engine::Button& cycle = makeMenuButton(chooser, "RuleSetBtn", Anchors::fill(), "RULES: CLASSIC",
                                          ButtonLook::Quiet, kTextBody);
   bindWithClick(cycle, context.engine, {{"cycleRuleSet", {}}});
+  engine::Button& timer =
+      makeMenuButton(chooser, "TimerBtn",
+                     // From the group's left edge across the title to the back button.
+                     Anchors::pinned(point::left, {190.0f, 52.0f}, {-585.0f, 0.0f}),
+                     "TIMER: OFF", ButtonLook::Quiet, kTextBody);
+  bindWithClick(timer, context.engine, {{"cycleStrokeTimer", {}}});
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ void mainScript::update() {
     }
     if (timeTrialClock()) return;
     restDetection();
+    strokeTimerStage();
     touchAimingStage();
     if (strikeCount == 0 && gameMode != CHALLENGES) rackTurningStage();
     if (ballIsStanding) strikerPickUpStage();

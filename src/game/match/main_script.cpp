@@ -74,6 +74,8 @@ void mainScript::registerOperations() {
   commands.add("startNewGame", [this] { startNewGame(); });
   commands.addInt("setRuleSet", [this](int val) { setRuleSet(val); });
   commands.add("cycleRuleSet", [this] { cycleRuleSet(); });
+  commands.addInt("setStrokeTimer", [this](int val) { setStrokeTimer(val); });
+  commands.add("cycleStrokeTimer", [this] { cycleStrokeTimer(); });
   commands.add("onClickPlayAgainBtn", [this] { onClickPlayAgainBtn(); });
   commands.add("onNotificationComplete", [this] { onNotificationComplete(); });
   commands.add("goToSettings", [this] { goToSettings(); });

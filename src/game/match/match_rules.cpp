@@ -232,6 +232,13 @@ Effects timeTrialClock(MatchState& s, int remaining) {
   return out;
 }
 
+Effects strokeTimeUp(MatchState& s, TURN& turn) {
+  Effects out;
+  if (s.bGameOver || s.gameMode != S::CLASSIC || s.ruleSet != S::OFFICIAL_RULES) return out;
+  detail::officialStrokeTimeUp(s, turn, out);
+  return out;
+}
+
 void beginShot(MatchState& s) {
   s.ballPottedInThisTurn = false;
   s.cueBallPotted = false;

@@ -139,6 +139,13 @@ struct RestOutcome {
 // The clock's rule on the seconds left: at less than one the run is over.
 [[nodiscard]] Effects timeTrialClock(MatchState& s, int remaining);
 
+// The stroke timer ran out before `turn` struck: under the official rules the stroke is
+// lost as one that pocketed nothing (a queen waiting for this stroke's cover goes back) and
+// the turn passes. Nothing under any other rule set.
+[[nodiscard]] Effects strokeTimeUp(MatchState& s, TURN& turn);
+// The choices of the stroke timer, in seconds.
+inline constexpr std::array<int, 3> kStrokeTimerChoices{0, 15, 30};
+
 // The per-shot flags a strike clears.
 void beginShot(MatchState& s);
 

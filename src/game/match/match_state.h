@@ -68,6 +68,9 @@ struct MatchState {
   std::bitset<TOTAL_BALLS_COUNT> piecesPocketed;
 
   RULE_SET ruleSet = CLASSIC_RULES;
+  // The seconds a stroke may take under the official rules before the turn passes; 0 is
+  // no limit.
+  int strokeTimer = 0;
   // The board being played, from 1 (OFFICIAL_RULES plays a series of them).
   int boardNumber = 1;
   // Points of the board being played (FREESTYLE_RULES) or of the last board won

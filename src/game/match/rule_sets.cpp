@@ -181,6 +181,12 @@ bool officialAtRest(MatchState& s, TURN& turn, Effects& out) {
   return false;
 }
 
+void officialStrokeTimeUp(MatchState& s, TURN& turn, Effects& out) {
+  beginShot(s);
+  if (s.curQueenState == S::WAIT_COVER) queenBack(s, out);
+  passTurn(s, turn, out);
+}
+
 void freestylePiecePocketed(MatchState& s, TURN shooter, int piece, Effects& out) {
   // Any piece earns another shot.
   s.ballPottedInThisTurn = true;

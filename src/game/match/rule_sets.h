@@ -10,6 +10,8 @@ void officialPiecePocketed(MatchState& s, TURN shooter, int piece, Effects& out)
 // True when the rest decided the match.
 bool officialAtRest(MatchState& s, TURN& turn, Effects& out);
 
+void officialStrokeTimeUp(MatchState& s, TURN& turn, Effects& out);
+
 void freestylePiecePocketed(MatchState& s, TURN shooter, int piece, Effects& out);
 bool freestyleAtRest(MatchState& s, TURN& turn, Effects& out);
 

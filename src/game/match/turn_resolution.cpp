@@ -39,8 +39,13 @@ void mainScript::onBallStand() {
   applyEffects(outcome.effects);
   if (outcome.decided) return;
 
+  armNextTurn(strikeCount > 0);
+  cueBallPotted = false;
+}
+
+void mainScript::armNextTurn(bool moveStriker) {
   // The striker goes to the baseline of the player to move; its model glides after it.
-  if (strikeCount > 0 && cueBallObj != nullptr) {
+  if (moveStriker && cueBallObj != nullptr) {
     if (cueBallMeshTrans != nullptr) cueBallMeshTrans->setParent(nullptr, true);
     cueBallObj->setPosition(baselineCentre(currentTurn));
     if (cueBallMeshTrans != nullptr) cueBallMeshTrans->setParent(cueBallObj, true);
@@ -51,10 +56,7 @@ void mainScript::onBallStand() {
   if (modeType == TWO_PLAYER && turnSwitchedJustNowCheck) resetCueAndCamDirection();
 
   if (!bBallInHand) {
-    if (!tossDone) {
-      cueBallPotted = false;
-      return;
-    }
+    if (!tossDone) return;
     if (modeType != SINGLE_PLAYER || currentTurn == PLAYER_1) {
       showGuideWithType(guideType);
       toggleSelectedCue(true);
@@ -75,7 +77,6 @@ void mainScript::onBallStand() {
       if (!bBallInHand) cameraSwitchMode(cameraMode);
     }
   }
-  cueBallPotted = false;
 }
 
 void mainScript::returnPieceToBoard(int val) {

@@ -67,6 +67,10 @@ void mainScript::findUIObjectsAndComponents() {
   guiRightSideText = componentOf<engine::Text>(find("Canvas/InGame/RightSideText"));
   ruleSetChoiceText =
       componentOf<engine::Text>(find("Canvas/EnterName/BG/Group/RuleSet/RuleSetBtn/Label"));
+  strokeTimerChoiceObj = find("Canvas/EnterName/BG/Group/RuleSet/TimerBtn");
+  strokeTimerChoiceText =
+      componentOf<engine::Text>(find("Canvas/EnterName/BG/Group/RuleSet/TimerBtn/Label"));
+  strokeRingImg = componentOf<engine::Image>(find("Canvas/InGame/GuiBallDisplay/Image/StrokeRing"));
   showRuleSetChoice();
   guiRightSideTitleText = componentOf<engine::Text>(find("Canvas/InGame/RightSideText/Title"));
   for (int i = 0; i < int(ttBallsDisplayImgs.size()); ++i) {
