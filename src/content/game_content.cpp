@@ -344,7 +344,12 @@ void writeGameState(engine::Engine& engine, engine::JsonWriter& out) {
         .field("scoreValue", g->scoreValue)
         .field("ttCurrentTime", g->ttCurrentTime)
         .field("ttScoreMultiplier", g->ttScoreMultiplier)
-        .field("curChallengeLevel", g->curChallengeLevel);
+        .field("curChallengeLevel", g->curChallengeLevel)
+        .field("ruleSet", int(g->ruleSet))
+        .field("boardNumber", g->boardNumber);
+    pair("boardPoints", g->boardPoints);
+    pair("matchPoints", g->matchPoints);
+    pair("duesOwed", g->duesOwed);
     pair("playerNames", g->playerNames);
     pair("chosenAvatar", mainScript::chosenAvatar);
     out.field("guideType", int(g->guideType));

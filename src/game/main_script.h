@@ -20,6 +20,8 @@
 #include "engine/core/math.h"
 #include "engine/physics/raycast_hit.h"
 #include "game/game_types.h"
+#include "game/match/match_state.h"
+#include "game/match/match_rules.h"
 
 namespace engine {
 enum class RigidbodyConstraints : std::uint32_t;
@@ -50,27 +52,16 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
-class mainScript final : public engine::Behaviour {
+class mainScript final : public engine::Behaviour, public MatchState {
  public:
   // --- Enumerations (values fixed; stored in saved data and reported in the dump) ---
-  enum GAME_MODE : std::int32_t { CLASSIC = 0, CHALLENGES = 1, TIME_TRIAL = 2, PRACTICE = 3 };
-  enum MODE_TYPE : std::int32_t { SINGLE_PLAYER = 0, TWO_PLAYER = 1, SOLO = 2 };
-  enum QUEEN_STATE : std::int32_t {
-    ON_BOARD = 0,
-    WAIT_COVER = 1,
-    POTTED_BY_P1 = 2,
-    POTTED_BY_P2 = 3
-  };
-  enum BALLS : std::int32_t { WHITE = 0, BLACK = 1 };
+  // GAME_MODE, MODE_TYPE, QUEEN_STATE and BALLS come with the match state.
   enum CONTROLS : std::int32_t { SET_POWER = 0, POWER_FLICK = 1, DRAG_CUE = 2 };
   enum GUIDE_TYPE : std::int32_t { NO = 0, MED = 1, FULL = 2, LONG = 3 };
   enum CAMERA_MODE : std::int32_t { MAIN_MENU = 0, NORMAL = 1 };
 
   // --- Named constants ---------------------------------------------------------------
-  static constexpr int TOTAL_BALLS_COUNT = 19;
   static constexpr int TOTAL_HOLES_COUNT = 4;
-  static constexpr int TOTAL_CHALLENGE_LEVELS = 30;
-  static constexpr int TIME_TRIAL_TOTAL_TIME = 240;
   static constexpr float BALL_STANDING_VEL = 0.1f;
   static constexpr float BALLS_DEFAULT_Y_POS = 3.6f;
   static constexpr float sCastRadiusSm = 0.48f;
@@ -108,37 +99,19 @@ class mainScript final : public engine::Behaviour {
   static inline TURN currentTurn = PLAYER_1;
   static inline bool ballIsStanding = false;
 
-  GAME_MODE gameMode = CLASSIC;
-  MODE_TYPE modeType = SINGLE_PLAYER;
+  // The rules' fields (gameMode, modeType, ballsAssignment, the pocketed counts, the
+  // queen, the time-trial and challenge counters, gameWinner, bGameOver...) come with the
+  // match state (match/match_state.h).
   int aiDifficulty = 1;
   std::array<std::string, 2> playerNames{};
   const std::array<std::string, 3> avatarNames{"Adam", "Kali", "Player"};
   // The names of the two start-up avatars: the stored names' defaults.
   std::array<std::string, 2> playerNamesAtStart{};
-  std::array<BALLS, 2> ballsAssignment{WHITE, BLACK};
-  std::array<int, 2> ballsPottedArray{0, 0};
-  int ballsPottedCount = 0;
-  int strikeCount = 0;
-  QUEEN_STATE curQueenState = ON_BOARD;
-  bool ballPottedInThisTurn = true;
-  bool cueBallPotted = false;
   bool firstBallTouched = false;
   bool collidedWithSide = false;
-  bool turnSwitchedJustNowCheck = false;
-  int gameWinner = 0;
   bool tossDone = false;
   bool bGamePaused = false;
-  bool bGameOver = false;
   bool scheduleGameCompleteAfterNotif = false;
-  int curChallengeLevel = 0;
-  bool bChallengeWon = false;
-  int practiceCurRackNum = 0;
-  int ttCurrentTime = 0;
-  int ttGameStartTime = 0;
-  float ttScoreMultiplier = 1.0f;
-  int ttBackToBackPots = 0;
-  int ttCurrentRackNum = 0;
-  int scoreValue = 0;
   int ballToBePlaced = 0;
   int coinsComingIndexAnim = 0;
   const Vector3 CUEBALL_START_POS{0.0f, 3.6f, -9.5f};
@@ -330,11 +303,21 @@ class mainScript final : public engine::Behaviour {
   engine::Text* pauseStatsTextComp = nullptr;
   std::array<engine::Text*, 6> statsValueTexts{};
   GameObject* rulesSelectedTabArrowTrans = nullptr;
-  std::array<GameObject*, 3> rulesGroupaArray{};
-  std::array<GameObject*, 3> rulesTabBtnsTransArray{};
+  std::array<GameObject*, 4> rulesGroupaArray{};
+  std::array<GameObject*, 4> rulesTabBtnsTransArray{};
   const std::array<std::string, 4> guideNames{"NO GUIDE", "TYPE 1", "TYPE 2", "TYPE 3"};
   std::array<const engine::Sprite*, 4> guideSelectionTex{};
   const std::array<std::string, 3> controlNames{"SET POWER", "POWER FLICK", "HIT WITH CUE"};
+  // The rule sets by RULE_SET, as the chooser, the pause screen and the rules show them.
+  const std::array<std::string, 4> ruleSetNames{"CLASSIC", "OFFICIAL", "FREESTYLE", "NO QUEEN"};
+  // The rule-set chooser's caption on the name screen, and the stroke timer's button.
+  engine::Text* ruleSetChoiceText = nullptr;
+  GameObject* strokeTimerChoiceObj = nullptr;
+  engine::Text* strokeTimerChoiceText = nullptr;
+  // The ring round the turn indicator that empties as the stroke timer runs, and the game
+  // time the running timer started at (below 0: not running).
+  engine::Image* strokeRingImg = nullptr;
+  float strokeTimerStartedAt = -1.0f;
   std::array<const engine::Sprite*, 3> controlsTexArray{};
 
   // ================================================================================
@@ -546,6 +529,23 @@ class mainScript final : public engine::Behaviour {
   // Racking and match start (match/match_start.cpp).
   void setGameMode(int val);
   void setModeType(int val);
+  // The rule set of the next two-sided match (0 .. 3, saved); other values are ignored.
+  void setRuleSet(int val);
+  // The next rule set in the chooser's order, after the last the first.
+  void cycleRuleSet();
+  // The chooser of the name screen shows the rule set in force.
+  void showRuleSetChoice();
+  // The score line of a rule set with points: shown during its matches, hidden otherwise.
+  void showScoreLine();
+  // Each player's points, as the score line and the pause screen show them.
+  [[nodiscard]] std::string scoreLineText() const;
+  // The next board of a series: a fresh rack, the breaker's striker on its baseline.
+  void startNextBoard(TURN breaker);
+  // The official stroke timer in seconds (0 off, 15, 30; saved); other values are ignored.
+  void setStrokeTimer(int seconds);
+  void cycleStrokeTimer();
+  // Match frame: the stroke timer of a person's turn, its ring, and the turn it passes.
+  void strokeTimerStage();
   void startNewGame();
   void startGame();
   void doToss();
@@ -568,12 +568,19 @@ class mainScript final : public engine::Behaviour {
   // Turn resolution (match/turn_resolution.cpp).
   // The rules applied at rest: pockets, queen, fouls, turn change; runs once per rest.
   void onBallStand();
+  // After a rest or a lost stroke: the striker to the baseline of the player to move (when
+  // moveStriker), and the controls armed for a person or the computer's turn begun.
+  void armNextTurn(bool moveStriker);
   // Puts piece index val back on the board at or near the centre.
   void returnPieceToBoard(int val);
-  // The CLASSIC rules of onBallStand; true when the shot decided the match (stop there).
-  [[nodiscard]] bool classicRulesAtRest();
-  // The time-trial streak turned into multiplier at rest.
-  void settleTimeTrialStreak();
+  // What the rules decided, shown and done: banners, sprites, returned pieces, the turn
+  // hand-over, the match end (match/apply_effects.cpp).
+  void applyEffects(const rules::Effects& effects);
+  // The six time-trial streak slots, all empty.
+  void emptyStreakSlots();
+  // The striker may be placed here (clear) or lies over a coin: the flag, the error
+  // marker and the "Don't Touch The Coins" hint follow.
+  void markStrikerPlacement(bool clear);
   // Whether the striker lies clear of every coin, with the flag, the error marker and
   // the hint set to match; run when a human's turn begins.
   bool refreshStrikerPlaceable();

@@ -33,6 +33,8 @@ const std::map<std::string, ArgKind> kOperations = {
     {"switchScreen", ArgKind::String},
     {"setGameMode", ArgKind::Int},
     {"setModeType", ArgKind::Int},
+    {"cycleRuleSet", ArgKind::None},
+    {"cycleStrokeTimer", ArgKind::None},
     {"startNewGame", ArgKind::None},
     {"goToSelectAvatar", ArgKind::Int},
     {"onAvatarSelected", ArgKind::Int},
@@ -465,10 +467,10 @@ TEST_F(CanvasTest, TheLayoutRecordPointsAtTheScreensParts) {
     }
   }
   EXPECT_EQ(titles, 1);
-  ASSERT_EQ(layout_.tabAnimated.size(), 4u);
+  ASSERT_EQ(layout_.tabAnimated.size(), 5u);
   EXPECT_EQ(layout_.tabAnimated[0].element, &get("Canvas/Rules/BG/TabGroup/TabBtn0/SelectedArrow"));
   EXPECT_FALSE(layout_.tabAnimated[0].forGroup);
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < 4; ++k) {
     EXPECT_EQ(layout_.tabAnimated[std::size_t(k) + 1].element,
               &get("Canvas/Rules/BG/Group" + std::to_string(k)));
     EXPECT_TRUE(layout_.tabAnimated[std::size_t(k) + 1].forGroup);

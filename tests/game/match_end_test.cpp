@@ -303,6 +303,14 @@ TEST_F(MatchEnd, TheTwoSidedResultShowsBothPlayersAndPutsTheBadgeOnTheWinner) {
   EXPECT_EQ(g.gmOverWinnerParentTrans->parent(), g.gmOverAvatarObjs[0]);
   EXPECT_EQ(portrait(0), g.avatarTexArray[1]);
   EXPECT_EQ(portrait(1), g.avatarTexArray[1]);
+
+  // A match of points shows its final score where the rack line stands.
+  prepare(mainScript::CLASSIC, mainScript::TWO_PLAYER);
+  g.ruleSet = mainScript::OFFICIAL_RULES;
+  g.matchPoints = {25, 11};
+  g.gameCompleteEvent();
+  EXPECT_EQ(textOf(g.gmOverRackText), "POINTS  25  :  11");
+  g.ruleSet = mainScript::CLASSIC_RULES;
 }
 
 TEST_F(MatchEnd, EveryMatchEndSavesThePlayedTimeAndThePocketedCount) {

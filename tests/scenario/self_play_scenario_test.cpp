@@ -43,3 +43,27 @@ TEST(SelfPlay, ATwoPlayerMatchRunsFromTheMainMenuToItsResultByTouch) {
 }
 
 }  // namespace
+
+namespace {
+
+// One match of each rule set against the computer: it reaches its result with the books
+// balanced at every rest (what the rules count as pocketed is off the board) and with
+// points that add up to what the rule set says.
+TEST(SelfPlay, AMatchOfEachRuleSetRunsToItsResultWithItsPointsAddingUp) {
+  for (const int ruleSet : {1, 2, 3}) {
+    SCOPED_TRACE(ruleSet);
+    testing_support::SelfPlay play(2, 0x5E75u + std::uint64_t(ruleSet));
+    const testing_support::SelfPlayMatch m = play.playMatch(ruleSet);
+    EXPECT_EQ(m.stuck, "");
+    EXPECT_TRUE(m.finished);
+    EXPECT_TRUE(m.winner == 0 || m.winner == 1);
+    EXPECT_GE(m.boards, 1);
+    if (ruleSet == game::mainScript::OFFICIAL_RULES) {
+      EXPECT_TRUE(m.points[std::size_t(m.winner)] >= 25 || m.boards >= 8);
+    }
+    std::printf("rule set %d: winner %d, %d boards, points %d : %d, %d shots, %.2f s wall\n",
+                ruleSet, m.winner, m.boards, m.points[0], m.points[1], m.shots, m.wallSeconds);
+  }
+}
+
+}  // namespace

@@ -262,19 +262,27 @@ TEST_F(SettingsAndPause, ThePauseScreenSaysWhatIsPlayed) {
   struct Case {
     int mode;
     int type;
+    int ruleSet;
     const char* text;
   };
   const Case cases[] = {
-      {mainScript::CLASSIC, mainScript::TWO_PLAYER, "Player:  Asha\nTarget Coins:  White"},
-      {mainScript::CHALLENGES, mainScript::SOLO, "Playing Challenges\nLevel: 1"},
-      {mainScript::TIME_TRIAL, mainScript::SOLO, "Playing Time Trial\nBest Score: 0"},
-      {mainScript::PRACTICE, mainScript::SOLO, "Playing Practice Mode\nRack: 1"},
+      {mainScript::CLASSIC, mainScript::TWO_PLAYER, 0, "Player:  Asha\nTarget Coins:  White"},
+      {mainScript::CLASSIC, mainScript::TWO_PLAYER, 1,
+       "Player:  Asha\nTarget Coins:  White\nRules:  OFFICIAL\nPoints:  0  :  0"},
+      {mainScript::CLASSIC, mainScript::TWO_PLAYER, 2,
+       "Player:  Asha\nTarget Coins:  Any\nRules:  FREESTYLE\nPoints:  0  :  0"},
+      {mainScript::CLASSIC, mainScript::TWO_PLAYER, 3,
+       "Player:  Asha\nTarget Coins:  White\nRules:  NO QUEEN"},
+      {mainScript::CHALLENGES, mainScript::SOLO, 0, "Playing Challenges\nLevel: 1"},
+      {mainScript::TIME_TRIAL, mainScript::SOLO, 0, "Playing Time Trial\nBest Score: 0"},
+      {mainScript::PRACTICE, mainScript::SOLO, 0, "Playing Practice Mode\nRack: 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::filesystem::remove_all(dataDir_);
     ScriptedGame g(dataDir_);
     g.game().playerNames[0] = "Asha";
+    g.game().setRuleSet(c.ruleSet);
     startLive(g, c.mode, c.type);
     ASSERT_EQ(g.play("0 key back\n"), "");
     EXPECT_EQ(mainScript::curScreen, "Pause");

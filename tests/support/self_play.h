@@ -14,6 +14,7 @@
 #include "game/main_script.h"
 #include "game/shot/ui_animator_power_meter.h"
 #include "support/board_checks.h"
+#include "support/rule_set_checks.h"
 
 #include <chrono>
 #include <cmath>
@@ -33,6 +34,8 @@ struct SelfPlayMatch {
   int computerCoins = 0;    // black coins the computer's own shots pocketed
   int aimedPots = 0;        // computer shots aimed at a pocket
   int aimedPotsDropped = 0; // of those, the aimed coin went down
+  int boards = 0;           // boards finished (several in a series)
+  std::array<int, 2> points{0, 0};  // the match points at the end
   float gameSeconds = 0.0f;
   double wallSeconds = 0.0;
 };
@@ -67,9 +70,10 @@ class SelfPlay {
   SelfPlay(const SelfPlay&) = delete;
   SelfPlay& operator=(const SelfPlay&) = delete;
 
-  SelfPlayMatch playMatch() {
+  SelfPlayMatch playMatch(int ruleSet = game::mainScript::CLASSIC_RULES) {
     game::mainScript& g = game();
     g.playerNames = {"Bot", "CPU"};
+    g.setRuleSet(ruleSet);
     g.setGameMode(game::mainScript::CLASSIC);
     g.setModeType(game::mainScript::SINGLE_PLAYER);
     g.startNewGame();
@@ -117,9 +121,14 @@ class SelfPlay {
     while (!g.tossDone && time() - start < 20.0f) run(1);
     if (!g.tossDone) return fail(m, "play never went live", wallStart);
     const float live = time();
+    int board = g.boardNumber;
+    int boardSum = 0;
 
     while (!g.bGameOver) {
-      if (m.shots >= shotLimit) {
+      // A series of boards may run to ten boards or so.
+      const int limit =
+          g.ruleSet == game::mainScript::OFFICIAL_RULES ? 12 * shotLimit : shotLimit;
+      if (m.shots >= limit) {
         if (!limitEndsTheMatch) return fail(m, "no end after the shot limit", wallStart);
         m.finished = true;
         m.gameSeconds = time() - live;
@@ -163,6 +172,16 @@ class SelfPlay {
         run(1);
       }
       if (!everyActivePieceOnTheBoard(game())) return fail(m, "a piece left the board", wallStart);
+      if (g.boardNumber != board) {
+        // A board of a series has ended and the next is racked.
+        boardSum += lastBoardPoints();
+        ++m.boards;
+        board = g.boardNumber;
+      }
+      if (!g.bGameOver && !g.scheduleGameCompleteAfterNotif) {
+        const std::string books = rulesAgreeWithTheBoard(g);
+        if (!books.empty()) return fail(m, books, wallStart);
+      }
       if (computer) {
         ++m.computerShots;
         for (int k = 9; k < 18; ++k) {
@@ -188,10 +207,24 @@ class SelfPlay {
     m.finished = game::mainScript::curScreen == result;
     if (!m.finished) return fail(m, "no result screen", wallStart);
     m.winner = g.gameWinner;
+    if (g.ruleSet == game::mainScript::OFFICIAL_RULES) {
+      boardSum += lastBoardPoints();
+      ++m.boards;
+    } else {
+      m.boards = 1;
+    }
+    m.points = g.matchPoints;
+    if (const std::string books = pointsAddUp(g, boardSum); !books.empty()) {
+      return fail(m, books, wallStart);
+    }
     m.wallSeconds = seconds(wallStart);
     return m;
   }
 
+  int lastBoardPoints() const {
+    const game::mainScript& g = *game::mainScript::instance;
+    return g.boardPoints[0] + g.boardPoints[1];
+  }
   static double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
   }

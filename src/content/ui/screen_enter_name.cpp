@@ -94,6 +94,23 @@ GameObject& makeNameGroup(Frame& frame) {
   return group;
 }
 
+// The rule-set chooser, a line of its own under the cards: one tap moves on to the next
+// rule set; the game writes the one in force on it ("RULES: CLASSIC"). Beside it, shown by
+// the game for the official rules only, the stroke timer's choice. Both hang in one
+// group, "RuleSet".
+void makeRuleSetChooser(BuildContext& context, GameObject& group) {
+  GameObject& chooser =
+      engine::ui::makeRect(group, "RuleSet", fromTop({600.0f, 56.0f}, 300.0f)).gameObject();
+  engine::Button& cycle = makeMenuButton(
+      chooser, "RuleSetBtn", Anchors::pinned(point::centre, {300.0f, 56.0f}, {-150.0f, 0.0f}),
+      "RULES: CLASSIC", ButtonLook::Quiet, kTextBody);
+  bindWithClick(cycle, context.engine, {{"cycleRuleSet", {}}});
+  engine::Button& timer = makeMenuButton(
+      chooser, "TimerBtn", Anchors::pinned(point::centre, {280.0f, 56.0f}, {160.0f, 0.0f}),
+      "TIMER: OFF", ButtonLook::Quiet, kTextBody);
+  bindWithClick(timer, context.engine, {{"cycleStrokeTimer", {}}});
+}
+
 }  // namespace
 
 engine::Button& makeStrikerPreview(BuildContext& context, GameObject& parent,
@@ -125,10 +142,12 @@ engine::Button& makeStrikerPreview(BuildContext& context, GameObject& parent,
 
 void buildEnterName(BuildContext& context, GameObject& canvas) {
   GameObject& screen = makeScreen(canvas, "EnterName");
-  Frame frame = makeFrame(context, screen, "BG", "PLAYERS", kFrameSize, true, 940.0f);
+  // Taller than the other frames: the rule-set line stands between the cards and the rest.
+  Frame frame = makeFrame(context, screen, "BG", "PLAYERS", {kFrameSize.x, 660.0f}, true, 1000.0f);
   GameObject& group = makeNameGroup(frame);
   makePlayerCard(context, group, -240.0f, 0, "1", "NamePlayer1", "PLAYER 1");
   makePlayerCard(context, group, 240.0f, 1, "2", "NamePlayer2", "PLAYER 2");
+  makeRuleSetChooser(context, group);
 
   // Shown by the game only against the computer.
   // Its caption beside the three strengths in landscape, above them upright.

@@ -204,6 +204,12 @@ void buildInGame(BuildContext& context, GameObject& canvas) {
           place(point::topLeft, point::bottomLeft, {kMargin, -118.0f}, {110.0f, 104.0f}));
   engine::Image& coin =
       makePicture(turn, "Image", fromTop({60.0f, 60.0f}, 0.0f), context.art.coins[0]);
+  // The official stroke timer: a ring round the coin that empties as the time runs out.
+  engine::Image& ring = makePicture(coin.gameObject(), "StrokeRing",
+                                    Anchors::pinned(point::centre, {78.0f, 78.0f}),
+                                    context.art.ring, palette::amber);
+  ring.fillMethod = engine::FillMethod::Radial360;
+  ring.gameObject().setActive(false);
   engine::Image& caption = makeSlate(
       coin.gameObject(), "Caption",
       place(point::bottom, point::top, {0.0f, -6.0f}, {104.0f, 30.0f}), palette::slate, 15.0f);

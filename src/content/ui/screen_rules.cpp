@@ -1,5 +1,7 @@
-// The rules, on three tabbed pages: the match, the queen and fouls, and the solo modes.
+// The rules, on four tabbed pages: the match, the queen and fouls, the solo modes and the
+// rule sets a two-sided match can be played by.
 
+#include <iterator>
 #include <string>
 
 #include "content/ui/screens.h"
@@ -12,8 +14,10 @@ namespace point = engine::ui::point;
 namespace {
 
 constexpr float kTabsTop = kHeaderHeight + 14.0f;
-constexpr Vector2 kTab{270.0f, 56.0f};
+constexpr Vector2 kTab{230.0f, 56.0f};
 constexpr Vector2 kPortraitTab{208.0f, 56.0f};
+// Two lines of tabs and the stack's gap between them.
+constexpr float kPortraitTabsHeight = 2.0f * kPortraitTab.y + 12.0f;
 constexpr float kPageTop = kTabsTop + kTab.y + 18.0f;
 
 struct Page {
@@ -49,21 +53,35 @@ const Page kPages[] = {
      "striker costs 30 seconds and 0.5 of the multiplier. A cleared board is racked again at "
      "once.\n\n"
      "PRACTICE: a full rack to play freely, with no score and no opponent."},
+    {"RULE SETS",
+     "Choose the rules on the players screen. CLASSIC is the match described on the first "
+     "pages.\n\n"
+     "OFFICIAL: a series of boards. The board's winner scores a point for each opponent's coin "
+     "left, and 3 more for a queen they covered (up to 21 points). First to 25, or the leader "
+     "after 8 boards. The queen is open only after one of your own coins. Pocketing the striker "
+     "returns the shot's own coins and one more, owed if you have none. Pocketing the "
+     "opponent's last coin, or your own while the queen is up, loses the board.\n\n"
+     "FREESTYLE: any coin for anyone: white 20, black 10, the covered queen 50. The striker "
+     "costs 20 and your last coin. Most points win.\n\n"
+     "NO QUEEN: eighteen coins; the first to pocket all nine of their own wins."},
 };
+constexpr int kPageCount = int(std::size(kPages));
 
 }  // namespace
 
 void buildRules(BuildContext& context, GameObject& canvas) {
   GameObject& screen = makeScreen(canvas, "Rules");
   Frame frame = makeFrame(context, screen, "BG", "RULES", kFrameSize, true, 1100.0f);
-  GameObject& tabs =
-      engine::ui::makeRect(*frame.panel, "TabGroup", fromTop({3.0f * kTab.x + 40.0f, kTab.y}, kTabsTop))
-          .gameObject();
+  const Anchors tabLine = fromTop({float(kPageCount) * (kTab.x + 20.0f), kTab.y}, kTabsTop);
+  GameObject& tabs = engine::ui::makeRect(*frame.panel, "TabGroup", tabLine).gameObject();
+  // Upright the tabs take two lines of two, and the page starts below the second.
+  respond(tabs, tabLine, fromTop({kPortraitPanelWidth - 48.0f, kPortraitTabsHeight}, kTabsTop));
   makeStack(tabs, {.vertical = engine::StackAlign::Centre}, {.vertical = engine::StackAlign::Centre});
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < kPageCount; ++k) {
+    const float fromMiddle = float(k) - 0.5f * float(kPageCount - 1);
     engine::Button& tab = makeMenuButton(
         tabs, "TabBtn" + std::to_string(k),
-        Anchors::pinned(point::centre, kTab, {float(k - 1) * (kTab.x + 20.0f), 0.0f}),
+        Anchors::pinned(point::centre, kTab, {fromMiddle * (kTab.x + 20.0f), 0.0f}),
         kPages[k].tab, ButtonLook::Quiet, kTextBody);
     bindWithClick(tab, context.engine, {{"switchRulesGroup", std::to_string(k)}});
     engine::LayoutElement& item = layoutOf(tab.gameObject());
@@ -84,10 +102,12 @@ void buildRules(BuildContext& context, GameObject& canvas) {
       context.layout.tabAnimated.push_back({&marker.gameObject(), false});
     }
   }
-  for (int k = 0; k < 3; ++k) {
-    GameObject& page = engine::ui::makeRect(*frame.panel, "Group" + std::to_string(k),
-                                            Anchors::fill(48.0f, 26.0f, 48.0f, kPageTop))
-                           .gameObject();
+  for (int k = 0; k < kPageCount; ++k) {
+    const Anchors landscapePage = Anchors::fill(48.0f, 26.0f, 48.0f, kPageTop);
+    GameObject& page =
+        engine::ui::makeRect(*frame.panel, "Group" + std::to_string(k), landscapePage).gameObject();
+    respond(page, landscapePage,
+            Anchors::fill(48.0f, 26.0f, 48.0f, kPageTop + kPortraitTabsHeight - kTab.y));
     page.addComponent<engine::CanvasGroup>();
     context.layout.tabAnimated.push_back({&page, true});
     engine::Text& text = makeLabel(page, "Text", Anchors::fill(), kPages[k].text, kTextBody, false,

@@ -21,7 +21,8 @@ void mainScript::layChallengeLevel() {
     }
   };
   const auto& targets = challengeArrays::normalPos[std::size_t(level)];
-  for (std::size_t i = 0; i < targets.size(); ++i) place(9 + int(i), targets[i]);
+  challengeTargetCount = challengeArrays::targetCount(level);
+  for (std::size_t i = 0; i < targets.size(); ++i) place(rules::kFirstBlack + int(i), targets[i]);
   const auto obstacles = challengeArrays::placedObstacles(level);
   for (std::size_t i = 0; i < obstacles.size(); ++i) place(int(i), obstacles[i]);
 }

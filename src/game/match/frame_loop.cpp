@@ -1,9 +1,6 @@
 // The frame routine of the controller: the order of its stages and their guards, the
 // time-trial clock and the rest detection.
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/physics/rigidbody.h"
 #include "game/main_script.h"
 #include "game/ui/notification_script.h"
@@ -56,6 +53,7 @@ void mainScript::update() {
     }
     if (timeTrialClock()) return;
     restDetection();
+    strokeTimerStage();
     touchAimingStage();
     if (strikeCount == 0 && gameMode != CHALLENGES) rackTurningStage();
     if (ballIsStanding) strikerPickUpStage();
@@ -75,20 +73,11 @@ void mainScript::update() {
 
 bool mainScript::timeTrialClock() {
   if (!tossDone || gameMode != TIME_TRIAL) return false;
-  // The float arithmetic of the clock, truncated toward zero, so the display steps at the
-  // same instants on every platform.
-  const float gameTime = eng().clock().time();
-  const int remaining = int(std::trunc((float(ttGameStartTime) - gameTime) + float(ttCurrentTime)));
-  // A foul that costs more time than is left ends the run like the clock running out, and
-  // the clock stops at zero.
-  showTimeTrialClock(std::max(remaining, 0));
-  if (remaining < 1) {
-    bGameOver = true;
-    showNotification("Time's Up!", 3.0f);
-    scheduleGameCompleteAfterNotif = true;
-    return true;
-  }
-  return false;
+  const int remaining = rules::timeTrialRemaining(*this, eng().clock().time());
+  showTimeTrialClock(remaining);
+  const rules::Effects effects = rules::timeTrialClock(*this, remaining);
+  applyEffects(effects);
+  return !effects.empty();
 }
 
 void mainScript::restDetection() {
@@ -118,6 +107,7 @@ void mainScript::restDetection() {
       .field("scoreValue", scoreValue)
       .field("ttScoreMultiplier", ttScoreMultiplier)
       .field("ttCurrentTime", ttCurrentTime);
+  out.key("boardPoints").beginArray().value(boardPoints[0]).value(boardPoints[1]).endArray();
   out.key("active").beginArray();
   for (GameObject* piece : ballsArray) out.value(piece != nullptr && piece->activeSelf());
   out.endArray();

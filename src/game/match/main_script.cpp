@@ -74,6 +74,10 @@ void mainScript::registerOperations() {
   commands.addInt("setGameMode", [this](int val) { setGameMode(val); });
   commands.addInt("setModeType", [this](int val) { setModeType(val); });
   commands.add("startNewGame", [this] { startNewGame(); });
+  commands.addInt("setRuleSet", [this](int val) { setRuleSet(val); });
+  commands.add("cycleRuleSet", [this] { cycleRuleSet(); });
+  commands.addInt("setStrokeTimer", [this](int val) { setStrokeTimer(val); });
+  commands.add("cycleStrokeTimer", [this] { cycleStrokeTimer(); });
   commands.add("onClickPlayAgainBtn", [this] { onClickPlayAgainBtn(); });
   commands.add("onNotificationComplete", [this] { onNotificationComplete(); });
   commands.add("goToSettings", [this] { goToSettings(); });

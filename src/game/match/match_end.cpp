@@ -85,7 +85,8 @@ void mainScript::gameCompleteEvent() {
         gmOverWinnerParentTrans->setParent(winner, false);
       }
     }
-    setText(gmOverRackText, "");
+    // A match of points shows the final score under the portraits.
+    setText(gmOverRackText, rules::hasPoints(*this) ? "POINTS  " + scoreLineText() : "");
     const bool playerOneWon = gameWinner == 0;
     if (modeType == TWO_PLAYER || playerOneWon) scheduler.invoke("playGameWinSoundInvoke", 0.7f);
     if (modeType == SINGLE_PLAYER && playerOneWon) {
@@ -107,7 +108,8 @@ void mainScript::gameCompleteEvent() {
         .field("modeType", int(modeType))
         .field("gameWinner", gameWinner)
         .field("bChallengeWon", bChallengeWon)
-        .field("scoreValue", scoreValue);
+        .field("scoreValue", scoreValue)
+        .field("ruleSet", int(ruleSet));
     log.commit();
   }
 }

@@ -47,6 +47,14 @@ void mainScript::setGameMode(int val) {
   if (val == PRACTICE) enterSoloNameTitle->setText("Game Options - Practice");
 }
 
+void mainScript::setRuleSet(int val) {
+  // Only the four rule sets exist; any other value is ignored.
+  if (val < CLASSIC_RULES || val > NO_QUEEN_RULES) return;
+  ruleSet = RULE_SET(val);
+  store().setInt("ruleSet", val);
+  showRuleSetChoice();
+}
+
 void mainScript::setModeType(int val) {
   if (val < SINGLE_PLAYER || val > SOLO) return;
   modeType = MODE_TYPE(val);
@@ -126,6 +134,7 @@ void mainScript::startGame() {
   ballsAssignment = {WHITE, BLACK};
   ballsPottedArray = {0, 0};
   ballPottedInThisTurn = true;
+  rules::beginMatch(*this);
 
   // Nothing of the shot controls shows before the announcement has finished.
   setActive(okBtnObj, false);
@@ -147,10 +156,9 @@ void mainScript::startGame() {
     ttCurrentRackNum = 0;
     scoreValue = 0;
     for (engine::Image* slot : ttBallsDisplayImgs) {
-      if (slot == nullptr) continue;
-      slot->gameObject().setActive(true);
-      slot->sprite = guiBallsTex[3];
+      if (slot != nullptr) slot->gameObject().setActive(true);
     }
+    emptyStreakSlots();
     if (guiScoreDisplayText != nullptr) guiScoreDisplayText->setText(std::to_string(scoreValue));
     if (guiScoreMultiplierText != nullptr) {
       guiScoreMultiplierText->setText(multiplierText(ttScoreMultiplier));
@@ -166,6 +174,7 @@ void mainScript::startGame() {
   setTextShown(guiScoreDisplayText, timeTrial);
   setTextShown(guiScoreMultiplierText, timeTrial);
   setTextShown(guiRightSideText, timeTrial);
+  showScoreLine();
 
   // Nothing left over from an earlier match may fire in this one.
   setActive(notificationObj, false);
@@ -229,12 +238,15 @@ void mainScript::activateBalls(bool val) {
       body->setFreezePositionY(true);
     }
   };
+  rules::beginRack(*this);
   if (gameMode == CHALLENGES) {
     for (GameObject* piece : ballsArray) setActive(piece, false);
     layChallengeLevel();
   } else {
     if (guiBallDisplayImg != nullptr) guiBallDisplayImg->sprite = guiBallsTex[0];
     for (int k = 0; k < TOTAL_BALLS_COUNT; ++k) place(k, ballPositions[k]);
+    // Her spot stays empty when the rules play without her.
+    if (!rules::rackHasQueen(*this)) setActive(ballsArray[rules::kQueen], false);
   }
   startCoinsFlyIn();
 }

@@ -5,8 +5,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/contact_events.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
 #include "game/main_script.h"
 
 #include <algorithm>
@@ -18,39 +16,21 @@ void mainScript::onTriggerEnter(const engine::TriggerEvent& event) {
   if (bGameOver) return;
   const GameObject& other = *event.other;
   if (other.name() == "holesTrigger") {
-    cueBallPotted = true;
     if (cueBallRigidbody != nullptr) cueBallRigidbody->setVelocity(Vector3(0.0f));
-    showNotification("FOUL!\nStriker Pocketed", 3.0f);
+    applyEffects(rules::strikerPocketed(*this, currentTurn));
     engine::EventLog& log = eng().eventLog();
     if (log.enabled()) {
       log.begin("pocket").field("striker", true);
       log.commit();
     }
-    if (gameMode == TIME_TRIAL) {
-      // The streak is lost, and the foul costs time and multiplier.
-      ttBackToBackPots = 0;
-      for (engine::Image* slot : ttBallsDisplayImgs) {
-        if (slot != nullptr) slot->sprite = guiBallsTex[3];
-      }
-      ttCurrentTime -= 30;
-      ttScoreMultiplier = std::max(ttScoreMultiplier - 0.5f, 1.0f);
-      if (guiScoreMultiplierText != nullptr) {
-        guiScoreMultiplierText->setText(multiplierText(ttScoreMultiplier));
-      }
-    } else if (gameMode == CHALLENGES) {
-      // Lost once the foul notification has gone.
-      scheduleGameCompleteAfterNotif = true;
-      bGameOver = true;
-      return;
-    }
+    // A lost challenge ignores the rest of the contact.
+    if (bGameOver) return;
   }
   if (other.name() == "holesSoundTrigger") holesSoundTriggerOnEnter();
   if (ballIsStanding && other.compareTag("ballTag") && !aiPlaying) {
     // Placed over a coin: no shot until the striker is clear.
-    strikerPlaceble = false;
-    if (golaErrorObj != nullptr) golaErrorObj->setActive(true);
+    markStrikerPlacement(false);
     showPowerMeter(false);
-    showBottomBlinkingText("Don't Touch The Coins");
   }
 }
 
@@ -60,10 +40,8 @@ void mainScript::onTriggerExit(const engine::TriggerEvent& event) {
   const int count =
       eng().physics().overlapSphere(cueBallObj->position(), 0.7f, ballsLayerMask, near);
   if (count == 0 && !aiPlaying) {
-    strikerPlaceble = true;
-    if (golaErrorObj != nullptr) golaErrorObj->setActive(false);
+    markStrikerPlacement(true);
     showPowerMeter(true);
-    hideBottomBlinkingText();
   }
 }
 

@@ -26,7 +26,6 @@ constexpr float kReturnSpotSpread = 2.0f;
 // shot or the turn change, and the win; runs once per rest.
 void mainScript::onBallStand() {
   if (bGameOver) return;
-  turnSwitchedJustNowCheck = false;
   if (cueBallPotted && cueBallObj != nullptr && cueBallRigidbody != nullptr) {
     cueBallObj->setPosition(CUEBALL_START_POS);
     cueBallRigidbody->setVelocity(Vector3(0.0f));
@@ -36,23 +35,17 @@ void mainScript::onBallStand() {
   if (cueBallCollider != nullptr) cueBallCollider->setTrigger(true);
   if (tossDone && modeType != SOLO) setActive(guiBallDisplayObj, true);
 
-  if (gameMode == CLASSIC && classicRulesAtRest()) return;
+  const rules::RestOutcome outcome = rules::resolveAtRest(*this, currentTurn);
+  applyEffects(outcome.effects);
+  if (outcome.decided) return;
 
-  if (modeType == SOLO && ballsPottedCount == TOTAL_BALLS_COUNT) {
-    if (gameMode == PRACTICE) {
-      ++practiceCurRackNum;
-      messageBoxCancelYes("YOU COMPLETED THE PRACTICE RACK.\nDO YOU WANT TO PLAY AGAIN?",
-                          "callbackQuit", "soloModesNextRack", {"NO", "YES"});
-    } else if (gameMode == TIME_TRIAL) {
-      ++ttCurrentRackNum;
-      soloModesNextRack();
-    }
-  }
+  armNextTurn(strikeCount > 0);
+  cueBallPotted = false;
+}
 
-  if (gameMode == TIME_TRIAL) settleTimeTrialStreak();
-
+void mainScript::armNextTurn(bool moveStriker) {
   // The striker goes to the baseline of the player to move; its model glides after it.
-  if (strikeCount > 0 && cueBallObj != nullptr) {
+  if (moveStriker && cueBallObj != nullptr) {
     if (cueBallMeshTrans != nullptr) cueBallMeshTrans->setParent(nullptr, true);
     cueBallObj->setPosition(baselineCentre(currentTurn));
     if (cueBallMeshTrans != nullptr) cueBallMeshTrans->setParent(cueBallObj, true);
@@ -63,10 +56,7 @@ void mainScript::onBallStand() {
   if (modeType == TWO_PLAYER && turnSwitchedJustNowCheck) resetCueAndCamDirection();
 
   if (!bBallInHand) {
-    if (!tossDone) {
-      cueBallPotted = false;
-      return;
-    }
+    if (!tossDone) return;
     if (modeType != SINGLE_PLAYER || currentTurn == PLAYER_1) {
       showGuideWithType(guideType);
       toggleSelectedCue(true);
@@ -87,75 +77,6 @@ void mainScript::onBallStand() {
       if (!bBallInHand) cameraSwitchMode(cameraMode);
     }
   }
-  cueBallPotted = false;
-}
-
-bool mainScript::classicRulesAtRest() {
-  if (ballsPottedArray[0] == 9 || ballsPottedArray[1] == 9) {
-    // A colour cleared with the queen still on the board loses for the shooter.
-    if (curQueenState != ON_BOARD) {
-      gameWinner = ballsPottedArray[0] == 9 ? 0 : 1;
-    } else {
-      gameWinner = currentTurn == PLAYER_1 ? 1 : 0;
-    }
-    showNotification("Game Completed", 3.0f);
-    scheduleGameCompleteAfterNotif = true;
-    return true;
-  }
-  if (ballPottedInThisTurn && !cueBallPotted) return false;
-
-  if (cueBallPotted && ballsPottedArray[currentTurn] >= 1) {
-    // The penalty: the shooter's pocketed coin with the lowest index comes back.
-    const int first = 9 * int(currentTurn);
-    for (int k = first; k < first + 9; ++k) {
-      GameObject* piece = ballsArray[std::size_t(k)];
-      if (piece == nullptr || piece->activeSelf()) continue;
-      --ballsPottedArray[currentTurn];
-      returnPieceToBoard(k);
-      break;
-    }
-  }
-  turnSwitchedJustNowCheck = true;
-  currentTurn = currentTurn == PLAYER_1 ? PLAYER_2 : PLAYER_1;
-  const bool computerToMove = modeType == SINGLE_PLAYER && currentTurn == PLAYER_2;
-  if (!computerToMove) {
-    showNotification(playerNames[currentTurn] + " to Play", 3.0f);
-    switchControls();
-  } else {
-    aiBallsPottedInThisTurn = 0;
-  }
-  if (curQueenState == WAIT_COVER) {
-    curQueenState = ON_BOARD;
-    returnPieceToBoard(TOTAL_BALLS_COUNT - 1);
-  }
-  return false;
-}
-
-void mainScript::settleTimeTrialStreak() {
-  const auto emptySlots = [this] {
-    for (engine::Image* slot : ttBallsDisplayImgs) {
-      if (slot != nullptr) slot->sprite = guiBallsTex[3];
-    }
-  };
-  if (!ballPottedInThisTurn) {
-    const int n = ttBackToBackPots;
-    if (n >= 1) {
-      ttScoreMultiplier += 0.5f * float(n);
-    } else {
-      ttScoreMultiplier = std::max(ttScoreMultiplier - 0.5f, 1.0f);
-    }
-    ttBackToBackPots = 0;
-    emptySlots();
-  }
-  if (ttBackToBackPots > 5) {
-    ttScoreMultiplier += 0.5f * float(ttBackToBackPots);
-    ttBackToBackPots = 0;
-    emptySlots();
-  }
-  ttScoreMultiplier = std::floor(ttScoreMultiplier * 10.0f) / 10.0f;
-  if (guiScoreMultiplierText != nullptr) {
-    guiScoreMultiplierText->setText(multiplierText(ttScoreMultiplier));
-  }
 }
 
 void mainScript::returnPieceToBoard(int val) {
@@ -166,7 +87,7 @@ void mainScript::returnPieceToBoard(int val) {
   // The centre if it is free, else a free spot near it; the last draw is taken anyway.
   engine::PhysicsWorld& physics = eng().physics();
   engine::Random& random = eng().random();
-  Vector3 spot = ballPositions[TOTAL_BALLS_COUNT - 1];
+  Vector3 spot = ballPositions[rules::kQueen];
   std::array<engine::Collider*, 1> found{};
   for (int draw = 0; draw < kReturnSpotDraws; ++draw) {
     if (physics.overlapSphere(spot, kReturnSpotClearance, ballsLayerMask, found) == 0) break;
@@ -196,14 +117,18 @@ bool mainScript::refreshStrikerPlaceable() {
   std::array<engine::Collider*, 1> near{};
   const bool clear = eng().physics().overlapSphere(cueBallObj->position(), 0.7f, ballsLayerMask,
                                                    near) == 0;
+  markStrikerPlacement(clear);
+  return clear;
+}
+
+void mainScript::markStrikerPlacement(bool clear) {
   strikerPlaceble = clear;
-  if (golaErrorObj != nullptr) golaErrorObj->setActive(!clear);
+  setActive(golaErrorObj, !clear);
   if (clear) {
     hideBottomBlinkingText();
   } else {
     showBottomBlinkingText("Don't Touch The Coins");
   }
-  return clear;
 }
 
 Vector3 mainScript::baselineCentre(TURN player) const {

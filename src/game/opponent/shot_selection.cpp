@@ -78,7 +78,9 @@ void mainScript::aiMainStep() {
   aiBestPossibleHoleNumPerBall.fill(0);
   aiBestPossibleHoleAnglePerBall.fill(0.0f);
 
-  for (int k = ai::kFirstComputerCoin; k <= ai::kLastComputerCoin; ++k) {
+  // Freestyle scores every coin for whoever pockets it.
+  const int firstTarget = ruleSet == FREESTYLE_RULES ? rules::kFirstWhite : ai::kFirstComputerCoin;
+  for (int k = firstTarget; k <= ai::kLastComputerCoin; ++k) {
     const GameObject* coin = ballsArray[std::size_t(k)];
     if (coin == nullptr || !coin->activeSelf()) continue;
     const Vector3 target = coin->position();
@@ -101,7 +103,7 @@ void mainScript::aiMainStep() {
     aiBestPossibleHoleNumPerBall[std::size_t(k)] = bestHole;
   }
 
-  const auto first = aiBestPossibleHoleAnglePerBall.begin() + ai::kFirstComputerCoin;
+  const auto first = aiBestPossibleHoleAnglePerBall.begin() + firstTarget;
   const auto last = aiBestPossibleHoleAnglePerBall.begin() + ai::kLastComputerCoin + 1;
   // max_element keeps the lowest index among equal angles.
   const auto bestCoin = std::max_element(first, last);

@@ -76,6 +76,11 @@ void mainScript::loadSavedData() {
   // Whether a control scheme was ever chosen, and the highest unlocked challenge level.
   userSelControlDone = s.hasKey("userSelControlDone");
   curChallengeLevel = storedIndex(s, "curChallengeLevel", TOTAL_CHALLENGE_LEVELS, 0);
+  ruleSet = RULE_SET(storedIndex(s, "ruleSet", int(ruleSetNames.size()), CLASSIC_RULES));
+  // A stored timer that is none of the choices is no timer.
+  const int timer = s.getInt("strokeTimer", 0);
+  const auto& choices = rules::kStrokeTimerChoices;
+  strokeTimer = std::find(choices.begin(), choices.end(), timer) != choices.end() ? timer : 0;
 }
 
 void mainScript::savePlayersData() {

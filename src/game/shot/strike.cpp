@@ -80,9 +80,8 @@ void mainScript::hitTheBall(float shotPower) {
   showGuideWithType(NO);
 
   ballIsStanding = false;
-  ballPottedInThisTurn = false;
+  rules::beginShot(*this);
   firstBallTouched = false;
-  cueBallPotted = false;
   collidedWithSide = false;
   setActive(rackRotateTouchTriggerObj, false);
   showPowerMeter(false);
@@ -156,7 +155,7 @@ void mainScript::scriptedFirstContact() {
       if (piece == nullptr || body == nullptr || !piece->activeSelf()) continue;
       body->setVelocity(lastTargetVector * (velocityOnHit * kBreakShare));
     }
-    if (engine::Rigidbody* queen = ballsRigidbodyArray[TOTAL_BALLS_COUNT - 1]) {
+    if (engine::Rigidbody* queen = ballsRigidbodyArray[rules::kQueen]) {
       queen->setVelocity(Vector3(-1.0f, 0.0f, 0.0f) * (velocityOnHit * kBreakShare));
     }
     // The striker is held still while the pack takes the blow. Freezing every axis holds

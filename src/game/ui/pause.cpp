@@ -14,8 +14,12 @@ void mainScript::pauseGameFunction() {
   std::string modeLine;
   switch (gameMode) {
     case CLASSIC:
-      modeLine = ballsAssignment[currentTurn] == WHITE ? "\nTarget Coins:  White"
-                                                       : "\nTarget Coins:  Black";
+      modeLine = ruleSet == FREESTYLE_RULES                ? "\nTarget Coins:  Any"
+                 : ballsAssignment[currentTurn] == WHITE ? "\nTarget Coins:  White"
+                                                         : "\nTarget Coins:  Black";
+      // The classic rules are the game's own; any other set says which it is.
+      if (ruleSet != CLASSIC_RULES) modeLine += "\nRules:  " + ruleSetNames[std::size_t(ruleSet)];
+      if (rules::hasPoints(*this)) modeLine += "\nPoints:  " + scoreLineText();
       break;
     case CHALLENGES:
       modeLine = "Playing Challenges\nLevel: " + std::to_string(curChallengeLevel + 1);

@@ -65,6 +65,13 @@ void mainScript::findUIObjectsAndComponents() {
   guiScoreMultiplierText =
       componentOf<engine::Text>(find("Canvas/InGame/GuiScoreDisplay/MultiplierText"));
   guiRightSideText = componentOf<engine::Text>(find("Canvas/InGame/RightSideText"));
+  ruleSetChoiceText =
+      componentOf<engine::Text>(find("Canvas/EnterName/BG/Group/RuleSet/RuleSetBtn/Label"));
+  strokeTimerChoiceObj = find("Canvas/EnterName/BG/Group/RuleSet/TimerBtn");
+  strokeTimerChoiceText =
+      componentOf<engine::Text>(find("Canvas/EnterName/BG/Group/RuleSet/TimerBtn/Label"));
+  strokeRingImg = componentOf<engine::Image>(find("Canvas/InGame/GuiBallDisplay/Image/StrokeRing"));
+  showRuleSetChoice();
   guiRightSideTitleText = componentOf<engine::Text>(find("Canvas/InGame/RightSideText/Title"));
   for (int i = 0; i < int(ttBallsDisplayImgs.size()); ++i) {
     ttBallsDisplayImgs[i] =
@@ -94,7 +101,7 @@ void mainScript::findUIObjectsAndComponents() {
         find(std::string("Canvas/Stats/BG/Group/") + statsRows[i] + "/Value"));
   }
   rulesSelectedTabArrowTrans = find("Canvas/Rules/BG/TabGroup/TabBtn0/SelectedArrow");
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < int(rulesGroupaArray.size()); ++i) {
     rulesGroupaArray[i] = find("Canvas/Rules/BG/Group" + std::to_string(i));
     rulesTabBtnsTransArray[i] = find("Canvas/Rules/BG/TabGroup/TabBtn" + std::to_string(i));
   }
