@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,9 @@ namespace game {
 class notificationScript;
 class messageBoxScript;
 class musicPlayer;
+class BoardSimulator;
+class ExpertPlanner;
+struct ExpertRequest;
 
 using engine::GameObject;
 using engine::Vector2;
@@ -281,7 +285,7 @@ class mainScript final : public engine::Behaviour {
   engine::Text* enterSoloNameTitle = nullptr;
   GameObject* enterNameBottomGroupParent = nullptr;
   GameObject* enterNameSkillGroup = nullptr;
-  std::array<GameObject*, 3> AiBtns{};
+  std::array<GameObject*, 4> AiBtns{};
   GameObject* aiLevelSelectedObjTrans = nullptr;
   std::array<GameObject*, 10> strikerEnterNameMeshesArray{};
   std::array<GameObject*, 10> strikerEnterNameSoloMeshesArray{};
@@ -494,6 +498,18 @@ class mainScript final : public engine::Behaviour {
   bool aiReboundTargetFound = false;
   int aiBallsPottedInThisTurn = 0;
 
+  // The EXPERT strength (aiDifficulty 3) plans by playing candidate shots out on its own
+  // copy of the board, on a worker thread; the plan is taken when the striker is placed.
+  static constexpr int AI_EXPERT = 3;
+  std::unique_ptr<ExpertPlanner> expertPlanner;
+  bool expertPlanPlaced = false;
+  float expertPlanYaw = 0.0f;
+  float expertPlanForce = 0.0f;
+  // The execution's error (degrees either way, share of the power either way): a weaker,
+  // more human touch. Off for EXPERT.
+  float expertAimNoise = 0.0f;
+  float expertPowerNoise = 0.0f;
+
   // ================================================================================
   // Operations
   // ================================================================================
@@ -679,6 +695,21 @@ class mainScript final : public engine::Behaviour {
   // Ends the computer's turn where it stands: its pending steps are dropped, the striker
   // is not struck. For leaving a match in the middle of the computer's turn.
   void aiStopTurn();
+
+  // The EXPERT strength (opponent/expert_turn.cpp).
+  // A copy of this board for playing shots out, made from the scene as it stands.
+  [[nodiscard]] std::unique_ptr<BoardSimulator> makeBoardSimulator();
+  // What the search needs to plan the shot of the player to move, from the board at rest.
+  [[nodiscard]] ExpertRequest expertRequest() const;
+  // Starts the search on the worker thread.
+  void aiExpertBegin();
+  // The placement of the plan (waiting for the search when it still runs).
+  void aiExpertPlace();
+  // The shot choice: the aim starts turning to the plan (after the placement).
+  void aiExpertAim();
+  // Scheduled every 0.01 s after the placement: the aim turns to the plan's yaw; then the
+  // cue animation starts with the plan's power.
+  void aiExpertTurnAimInvoke();
 
   // The computer's shot selection (opponent/shot_selection.cpp, opponent/shot_aiming.cpp).
   // Chooses among the computer's coins: aimed pot, direct hit or rebound search.
