@@ -32,7 +32,8 @@ void mainScript::updateGuide() {
   guideMainLineTransform->setRotation(aimYawOnly);
 
   const shotPhysics::ContactPrediction p =
-      shotPhysics::predictContact(physics, strikerPos, aim, sCastRadiusStriker, ballLineLayerMask);
+      shotPhysics::predictContact(physics, strikerPos, aim, sCastRadiusStriker, ballLineLayerMask,
+                                  &lineHit);
   if (p.hit) {
     const bool coinHit = p.coinHit;
     guideReflectDirVec = p.reflectDir;

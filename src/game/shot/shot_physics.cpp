@@ -23,9 +23,11 @@ constexpr float kSinkSpeed = 12.0f;
 }  // namespace
 
 ContactPrediction predictContact(engine::PhysicsWorld& physics, const Vector3& strikerPos,
-                                 const Vector3& aim, float strikerRadius, std::uint32_t mask) {
+                                 const Vector3& aim, float strikerRadius, std::uint32_t mask,
+                                 engine::RaycastHit* record) {
   ContactPrediction p;
-  engine::RaycastHit hit;
+  engine::RaycastHit own;
+  engine::RaycastHit& hit = record != nullptr ? *record : own;
   if (!physics.sphereCast(strikerPos, strikerRadius, aim, kCastLength, mask, hit)) return p;
   p.hit = true;
   p.object = hit.object;

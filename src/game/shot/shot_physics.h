@@ -6,6 +6,7 @@
 
 #include "engine/core/math.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/raycast_hit.h"
 
 #include <cstdint>
 
@@ -33,10 +34,12 @@ struct ContactPrediction {
 };
 
 // The sphere cast of the striker (radius strikerRadius) from strikerPos along aim, up to
-// 100, against mask, and the contact it predicts. Nothing is written when nothing is hit.
+// 100, against mask, and the contact it predicts. The cast's hit is also written to
+// record when one is given (the controller's shared hit record), as the cast writes it.
 [[nodiscard]] ContactPrediction predictContact(engine::PhysicsWorld& physics,
                                                const Vector3& strikerPos, const Vector3& aim,
-                                               float strikerRadius, std::uint32_t mask);
+                                               float strikerRadius, std::uint32_t mask,
+                                               engine::RaycastHit* record = nullptr);
 
 // The aim along a yaw in degrees, as the aim pivot's forward axis gives it.
 [[nodiscard]] Vector3 aimAlongYaw(float yaw);
