@@ -503,8 +503,12 @@ class mainScript final : public engine::Behaviour {
   static constexpr int AI_EXPERT = 3;
   std::unique_ptr<ExpertPlanner> expertPlanner;
   bool expertPlanPlaced = false;
+  // The aim has reached the plan; the shot choice's moment has come. Both start the cue.
+  bool expertAimDone = false;
+  bool expertChoiceDue = false;
   float expertPlanYaw = 0.0f;
   float expertPlanForce = 0.0f;
+  float expertAimStep = 0.0f;  // degrees the aim turns per step towards the plan
   // The execution's error (degrees either way, share of the power either way): a weaker,
   // more human touch. Off for EXPERT.
   float expertAimNoise = 0.0f;
@@ -705,10 +709,10 @@ class mainScript final : public engine::Behaviour {
   void aiExpertBegin();
   // The placement of the plan (waiting for the search when it still runs).
   void aiExpertPlace();
-  // The shot choice: the aim starts turning to the plan (after the placement).
+  // The shot choice's moment: the cue starts once the aim has turned to the plan.
   void aiExpertAim();
-  // Scheduled every 0.01 s after the placement: the aim turns to the plan's yaw; then the
-  // cue animation starts with the plan's power.
+  // Scheduled every 0.01 s after the placement: the aim turns to the plan's yaw and takes
+  // the plan's force; the cue starts when the shot choice's moment has come.
   void aiExpertTurnAimInvoke();
 
   // The computer's shot selection (opponent/shot_selection.cpp, opponent/shot_aiming.cpp).

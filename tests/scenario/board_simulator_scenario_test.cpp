@@ -5,6 +5,7 @@
 #include "game/opponent/board_simulator.h"
 #include "game/shot/shot_physics.h"
 #include "support/allocation_counter.h"
+#include "support/bullet_allocations.h"
 
 #include <random>
 

@@ -2,6 +2,7 @@
 // takes its plan, the aim turns to the plan's yaw, and the cue strikes with its power.
 // The visible steps and their timing are those of the other strengths.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/rigidbody.h"
@@ -19,7 +20,7 @@ constexpr float kAimStartDelay = 0.1f;
 constexpr float kAimStepRate = 0.01f;
 // The aim turns at least this much per step and reaches its yaw within kAimSteps steps.
 constexpr float kMinAimStep = 1.5f;
-constexpr int kAimSteps = 25;
+constexpr int kAimSteps = 20;
 constexpr float kPowderPowerFactor = 30.0f;
 constexpr float kMinShotPower = 0.25f;
 constexpr float kMaxShotPower = 10.0f;
@@ -76,6 +77,8 @@ void mainScript::aiExpertBegin() {
   if (cueBallObj == nullptr) return;
   if (!expertPlanner) expertPlanner = std::make_unique<ExpertPlanner>(makeBoardSimulator());
   expertPlanPlaced = false;
+  expertAimDone = false;
+  expertChoiceDue = false;
   ExpertSettings settings;
   settings.aimNoiseDegrees = expertAimNoise;
   settings.powerNoise = expertPowerNoise;
@@ -108,16 +111,21 @@ void mainScript::aiExpertPlace() {
   expertPlanForce = force;
   aiBallNum = plan.target >= 0 ? plan.target : aiBallNum;
   expertPlanPlaced = true;
-  // The aim starts straight up the board and turns to the plan once the shot is chosen.
+  // The aim starts straight up the board and turns to the plan while the striker settles,
+  // so the cue starts when the other strengths' shot choice does.
   cueRotValueX = spot.z > 0.0f ? 180.0f : 0.0f;
   aiApplyAimYaw();
+  expertAimStep =
+      std::max(kMinAimStep, std::fabs(engine::deltaAngle(cueRotValueX, expertPlanYaw)) / float(kAimSteps));
+  engine::Scheduler& scheduler = eng().scheduler();
+  scheduler.cancelInvoke("aiExpertTurnAimInvoke");
+  scheduler.invokeRepeating("aiExpertTurnAimInvoke", kAimStartDelay, kAimStepRate);
 }
 
 void mainScript::aiExpertTurnAimInvoke() {
   const float remaining = engine::deltaAngle(cueRotValueX, expertPlanYaw);
-  const float step = std::max(kMinAimStep, std::fabs(remaining) / float(kAimSteps));
-  if (std::fabs(remaining) > step) {
-    cueRotValueX += std::copysign(step, remaining);
+  if (std::fabs(remaining) > expertAimStep) {
+    cueRotValueX += std::copysign(expertAimStep, remaining);
     aiApplyAimYaw();
     return;
   }
@@ -126,7 +134,8 @@ void mainScript::aiExpertTurnAimInvoke() {
   cueRotValueX = expertPlanYaw;
   aiApplyAimYaw();
   aiHitForce = expertPlanForce;
-  aiCueAnimStart();
+  expertAimDone = true;
+  if (expertChoiceDue) aiCueAnimStart();
 }
 
 }  // namespace game
@@ -134,14 +143,9 @@ void mainScript::aiExpertTurnAimInvoke() {
 namespace game {
 
 void mainScript::aiExpertAim() {
-  if (!expertPlanPlaced) {
-    // The placement still waits for the search; the choice follows it.
-    eng().scheduler().invoke("aiStepCueBallTarget", kPlanPollDelay);
-    return;
-  }
-  engine::Scheduler& scheduler = eng().scheduler();
-  scheduler.cancelInvoke("aiExpertTurnAimInvoke");
-  scheduler.invokeRepeating("aiExpertTurnAimInvoke", kAimStartDelay, kAimStepRate);
+  // The cue starts now, or as soon as the aim has turned to the plan.
+  expertChoiceDue = true;
+  if (expertAimDone) aiCueAnimStart();
 }
 
 }  // namespace game
