@@ -95,6 +95,26 @@ class Board {
   std::unique_ptr<game::BoardSimulator> simulator_;
 };
 
+// What the frame pays for the search: the copy of the board, made once per game on the
+// main thread, and each decision's capture of the board and start of the worker thread.
+void BM_CopyOfTheBoard(benchmark::State& state) {
+  Board board;
+  for (auto _ : state) benchmark::DoNotOptimize(board.game().makeBoardSimulator());
+}
+BENCHMARK(BM_CopyOfTheBoard)->Unit(benchmark::kMillisecond);
+
+void BM_SearchStartOnTheFrame(benchmark::State& state) {
+  Board board;
+  game::ExpertPlanner planner(board.game().makeBoardSimulator());
+  for (auto _ : state) {
+    planner.begin(board.game().expertRequest(), {});
+    state.PauseTiming();
+    (void)planner.take();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SearchStartOnTheFrame)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
 void BM_OneShotPlayedOut(benchmark::State& state) {
   Board board;
   std::mt19937 rng(11u);
