@@ -13,10 +13,8 @@
 #include "engine/physics/rigidbody.h"
 #include "game/main_script.h"
 #include "support/allocation_counter.h"
+#include "support/bullet_allocations.h"
 
-// Bullet's allocator hook, as LinearMath/btAlignedAllocator.h declares it (Bullet's headers
-// are private to the engine's target).
-void btAlignedAllocSetCustom(void* (*allocFunc)(std::size_t), void (*freeFunc)(void*));
 
 namespace {
 
@@ -27,18 +25,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kRestFrames = 15 * 60;
 constexpr float kBreakPower = 1.0f;
 
-// Bullet allocates through its own hook, not operator new; counted with the rest.
-void* countedAlloc(std::size_t size) {
-  testing_support::recordAllocation();
-  return std::malloc(size);
-}
-void countedFree(void* p) { std::free(p); }
-// In place before the first Bullet object is made. The hook only wraps malloc and free, so
-// whatever Bullet takes before it or after it is freed the same way.
-[[maybe_unused]] const bool kBulletAllocationsCounted = [] {
-  btAlignedAllocSetCustom(countedAlloc, countedFree);
-  return true;
-}();
+
 
 class Board {
  public:

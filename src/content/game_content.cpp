@@ -217,7 +217,7 @@ void bindScreenReferences(const engine::Scene& scene, game::mainScript& c) {
   const std::string enterName = "Canvas/EnterName/BG/Group/";
   const std::string solo = "Canvas/EnterNameSolo/BG/";
   c.enterNameBottomGroupParent = scene.find(enterName + "ForSinglePlayer");
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < int(c.AiBtns.size()); ++k) {
     c.AiBtns[std::size_t(k)] = scene.find(enterName + "ForSinglePlayer/AiBtn" + std::to_string(k));
   }
   c.aiLevelSelectedObjTrans = scene.find(enterName + "ForSinglePlayer/AiBtn1/Selected");

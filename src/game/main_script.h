@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,9 @@ namespace game {
 class notificationScript;
 class messageBoxScript;
 class musicPlayer;
+class BoardSimulator;
+class ExpertPlanner;
+struct ExpertRequest;
 
 using engine::GameObject;
 using engine::Vector2;
@@ -256,7 +260,7 @@ class mainScript final : public engine::Behaviour, public MatchState {
   engine::Text* enterSoloNameTitle = nullptr;
   GameObject* enterNameBottomGroupParent = nullptr;
   GameObject* enterNameSkillGroup = nullptr;
-  std::array<GameObject*, 3> AiBtns{};
+  std::array<GameObject*, 4> AiBtns{};
   GameObject* aiLevelSelectedObjTrans = nullptr;
   std::array<GameObject*, 10> strikerEnterNameMeshesArray{};
   std::array<GameObject*, 10> strikerEnterNameSoloMeshesArray{};
@@ -506,6 +510,22 @@ class mainScript final : public engine::Behaviour, public MatchState {
   bool aiReboundTargetFound = false;
   int aiBallsPottedInThisTurn = 0;
 
+  // The EXPERT strength (aiDifficulty 3) plans by playing candidate shots out on its own
+  // copy of the board, on a worker thread; the plan is taken when the striker is placed.
+  static constexpr int AI_EXPERT = 3;
+  std::unique_ptr<ExpertPlanner> expertPlanner;
+  bool expertPlanPlaced = false;
+  // The aim has reached the plan; the shot choice's moment has come. Both start the cue.
+  bool expertAimDone = false;
+  bool expertChoiceDue = false;
+  float expertPlanYaw = 0.0f;
+  float expertPlanForce = 0.0f;
+  float expertAimStep = 0.0f;  // degrees the aim turns per step towards the plan
+  // The execution's error (degrees either way, share of the power either way): a weaker,
+  // more human touch. Off for EXPERT.
+  float expertAimNoise = 0.0f;
+  float expertPowerNoise = 0.0f;
+
   // ================================================================================
   // Operations
   // ================================================================================
@@ -715,6 +735,21 @@ class mainScript final : public engine::Behaviour, public MatchState {
   // Ends the computer's turn where it stands: its pending steps are dropped, the striker
   // is not struck. For leaving a match in the middle of the computer's turn.
   void aiStopTurn();
+
+  // The EXPERT strength (opponent/expert_turn.cpp).
+  // A copy of this board for playing shots out, made from the scene as it stands.
+  [[nodiscard]] std::unique_ptr<BoardSimulator> makeBoardSimulator();
+  // What the search needs to plan the shot of the player to move, from the board at rest.
+  [[nodiscard]] ExpertRequest expertRequest() const;
+  // Starts the search on the worker thread.
+  void aiExpertBegin();
+  // The placement of the plan (waiting for the search when it still runs).
+  void aiExpertPlace();
+  // The shot choice's moment: the cue starts once the aim has turned to the plan.
+  void aiExpertAim();
+  // Scheduled every 0.01 s after the placement: the aim turns to the plan's yaw and takes
+  // the plan's force; the cue starts when the shot choice's moment has come.
+  void aiExpertTurnAimInvoke();
 
   // The computer's shot selection (opponent/shot_selection.cpp, opponent/shot_aiming.cpp).
   // Chooses among the computer's coins: aimed pot, direct hit or rebound search.

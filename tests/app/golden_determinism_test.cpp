@@ -36,7 +36,7 @@ struct Golden {
 // Match: the computer at its hardest has won.
 constexpr Golden kGolden[] = {
     {"opening_break", "opening_break.txt", 1000, "e2e89fd6ac4bdcb0"},
-    {"match", "match_vs_computer.txt", 16000, "b73fda3dd88c82db"},
+    {"match", "match_vs_computer.txt", 16000, "777a9e2276a48c41"},
 };
 
 nlohmann::json playGolden(const Golden& golden) {

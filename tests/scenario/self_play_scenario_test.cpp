@@ -10,7 +10,7 @@
 namespace {
 
 TEST(SelfPlay, AMatchAgainstEachStrengthRunsToItsResult) {
-  for (const int strength : {0, 1, 2}) {
+  for (const int strength : {0, 1, 2, 3}) {
     SCOPED_TRACE(strength);
     testing_support::SelfPlay play(strength, 0xC0FFEEu + std::uint64_t(strength));
     const testing_support::SelfPlayMatch m = play.playMatch();

@@ -249,7 +249,7 @@ TEST_F(SetupScreens, TheStrengthButtonsMoveTheMarkerAndAreNotStored) {
   ASSERT_EQ(g.play("0 click Canvas/MainMenu/PlayVsComputerBtn\n"), "");
   engine::GameObject& marker = *game.aiLevelSelectedObjTrans;
   const engine::Vector3 local = marker.localPosition();
-  for (int level : {2, 0, 1}) {
+  for (int level : {2, 3, 0, 1}) {
     ASSERT_EQ(
         g.play("0 click " + kEnterName + "ForSinglePlayer/AiBtn" + std::to_string(level) + "\n", 2),
         "");

@@ -12,10 +12,13 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/main_script.h"
+#include "game/opponent/expert_search.h"
 #include "game/shot/ui_animator_power_meter.h"
 #include "support/board_checks.h"
 #include "support/rule_set_checks.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -24,6 +27,22 @@
 #include "support/frame_delta.h"
 
 namespace testing_support {
+
+// What one side did over a match.
+struct SideRecord {
+  int shots = 0;
+  int coins = 0;        // own coins its shots pocketed
+  int fouls = 0;        // shots that pocketed the striker
+  int clearedAtShot = 0;  // its shots when its ninth coin dropped (0: never)
+  bool singleTurn = false;  // all nine of its coins dropped in one turn of its own
+};
+
+// Who plays player 1 (the white coins); player 2 is always the game's own computer.
+enum class FirstPlayer {
+  Bot,      // plays through touches with random choices
+  Passive,  // breaks when it opens the rack, and otherwise passes (a strike of no power)
+  Expert,   // the EXPERT search, playing the white coins
+};
 
 struct SelfPlayMatch {
   bool finished = false;    // the match reached its result screen
@@ -38,6 +57,7 @@ struct SelfPlayMatch {
   std::array<int, 2> points{0, 0};  // the match points at the end
   float gameSeconds = 0.0f;
   double wallSeconds = 0.0;
+  std::array<SideRecord, 2> side{};
 };
 
 class SelfPlay {
@@ -53,7 +73,8 @@ class SelfPlay {
   // No match of nine coins a side takes this many strikes.
   static constexpr int kShotLimit = 600;
 
-  SelfPlay(int strength, std::uint64_t seed) : bot_(seed) {
+  SelfPlay(int strength, std::uint64_t seed, FirstPlayer first = FirstPlayer::Bot)
+      : bot_(seed), first_(first) {
     game::mainScript::resetProcessWideState();
     engine::EngineSettings settings;
     settings.headless = true;
@@ -114,6 +135,7 @@ class SelfPlay {
   }
 
   SelfPlayMatch playStartedMatch(int shotLimit = kShotLimit, bool limitEndsTheMatch = false) {
+    lastShooter_ = -1;
     const auto wallStart = std::chrono::steady_clock::now();
     SelfPlayMatch m;
     game::mainScript& g = game();
@@ -147,6 +169,9 @@ class SelfPlay {
       const bool computer = g.modeType == game::mainScript::SINGLE_PLAYER &&
                             game::mainScript::currentTurn == game::PLAYER_2;
       const int strikesBefore = g.strikeCount;
+      const int shooter = int(game::mainScript::currentTurn);
+      if (shooter != lastShooter_) turnStartCoins_ = ownOnBoard(shooter);
+      lastShooter_ = shooter;
       std::array<bool, 19> activeBefore{};
       for (int k = 0; k < 19; ++k) activeBefore[std::size_t(k)] = g.ballsArray[std::size_t(k)]->activeSelf();
       bool aimedPot = false;
@@ -158,7 +183,7 @@ class SelfPlay {
           run(1);
         }
       } else {
-        const std::string problem = botTurn();
+        const std::string problem = firstPlayerTurn();
         if (!problem.empty()) return fail(m, problem, wallStart);
       }
       if (g.strikeCount == strikesBefore) continue;  // the match ended before the strike
@@ -166,10 +191,25 @@ class SelfPlay {
       const int target = g.aiBallNum;
       // The shot runs to its rest (or to the end of the match).
       const float shotFrom = time();
+      const int ownBefore = ownOnBoard(shooter);
+      int ownLeast = ownBefore;
+      bool foul = false;
       while (!game::mainScript::ballIsStanding && !g.bGameOver) {
         if (time() - shotFrom > kRestLimit) return fail(m, "a shot never came to rest", wallStart);
         if (!finite()) return fail(m, "a position or velocity is not finite", wallStart);
+        foul = foul || g.cueBallPotted;
+        // A foul's penalty coin comes back at the rest: the count is taken before.
+        if (!game::mainScript::ballIsStanding) ownLeast = std::min(ownLeast, ownOnBoard(shooter));
         run(1);
+      }
+      ownLeast = std::min(ownLeast, ownOnBoard(shooter));
+      SideRecord& record = m.side[std::size_t(shooter)];
+      ++record.shots;
+      record.coins += ownBefore - ownLeast;
+      record.fouls += foul ? 1 : 0;
+      if (ownLeast == 0 && record.clearedAtShot == 0) {
+        record.clearedAtShot = record.shots;
+        record.singleTurn = turnStartCoins_ == 9;
       }
       if (!everyActivePieceOnTheBoard(game())) return fail(m, "a piece left the board", wallStart);
       if (g.boardNumber != board) {
@@ -285,6 +325,75 @@ class SelfPlay {
 
   float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(bot_); }
 
+  int ownOnBoard(int side) {
+    int n = 0;
+    for (int k = 9 * side; k < 9 * side + 9; ++k) {
+      n += game().ballsArray[std::size_t(k)]->activeSelf() ? 1 : 0;
+    }
+    return n;
+  }
+
+  std::string firstPlayerTurn() {
+    switch (first_) {
+      case FirstPlayer::Bot:
+        return botTurn();
+      case FirstPlayer::Passive:
+        return passiveTurn();
+      case FirstPlayer::Expert:
+        return expertTurn();
+    }
+    return "";
+  }
+
+  // Opens the rack with a full stroke from the middle of the baseline; otherwise passes.
+  std::string passiveTurn() {
+    game::mainScript& g = game();
+    const int strikes = g.strikeCount;
+    if (strikes == 0) {
+      const engine::Vector3 spot = g.baselineCentre(game::mainScript::currentTurn);
+      g.cueBallObj->setPosition(spot);
+      g.cueParentObjTransform->setPosition(spot);
+      aimAlong(0.0f);
+      run(2);
+      g.hitTheBall(1.0f);
+    } else {
+      g.hitTheBall(0.0f);
+    }
+    run(1);
+    if (g.strikeCount == strikes && !g.bGameOver) return turnState("the passive player did not strike");
+    return "";
+  }
+
+  // The EXPERT search plays the white coins: the striker goes where the plan says, the
+  // aim turns to its yaw, and the strike is launched as the computer launches it.
+  std::string expertTurn() {
+    game::mainScript& g = game();
+    if (!expertBoard_) expertBoard_ = g.makeBoardSimulator();
+    const game::ExpertPlan plan = game::searchShot(*expertBoard_, g.expertRequest(), {});
+    engine::Vector3 spot = g.cueBallObj->position();
+    spot.x = plan.strikerX;
+    g.cueBallObj->setPosition(spot);
+    g.cueParentObjTransform->setPosition(spot);
+    aimAlong(plan.yaw);
+    run(2);
+    const int strikes = g.strikeCount;
+    // The computer's launch: no human bank factor.
+    g.aiPlaying = true;
+    g.hitTheBall(plan.power);
+    g.aiPlaying = false;
+    run(1);
+    if (g.strikeCount == strikes && !g.bGameOver) return turnState("the expert did not strike");
+    return "";
+  }
+
+  void aimAlong(float yaw) {
+    game::mainScript& g = game();
+    g.inputToRotValue.x = yaw;
+    g.inputToRotTarget.x = yaw;
+    g.cueRotValueX = yaw;
+    g.cueParentObjTransform->setEulerAngles({0.0f, yaw, 0.0f});
+  }
+
   // One of the bot's turns: place, aim, set the power, strike.
   std::string botTurn() {
     game::mainScript& g = game();
@@ -394,6 +503,10 @@ class SelfPlay {
   content::GameContent content_;
   std::unique_ptr<engine::Engine> engine_;
   std::mt19937_64 bot_;
+  FirstPlayer first_;
+  std::unique_ptr<game::BoardSimulator> expertBoard_;
+  int lastShooter_ = -1;
+  int turnStartCoins_ = 9;
 };
 
 }  // namespace testing_support

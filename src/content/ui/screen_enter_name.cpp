@@ -154,17 +154,18 @@ void buildEnterName(BuildContext& context, GameObject& canvas) {
   GameObject& strength =
       engine::ui::makeRect(group, "ForSinglePlayer", fromTop({940.0f, 64.0f}, 312.0f)).gameObject();
   engine::LayoutElement& strengthItem = layoutOf(strength);
-  strengthItem.landscapeSize = {860.0f, 60.0f};
-  strengthItem.portraitSize = {560.0f, 112.0f};
+  strengthItem.landscapeSize = {900.0f, 60.0f};
+  strengthItem.portraitSize = {600.0f, 112.0f};
   makeStack(strength, {.vertical = engine::StackAlign::Centre}, {}).lineSpacing = 10.0f;
   makeLabel(strength, "Caption", Anchors::pinned(point::left, {300.0f, 40.0f}), "COMPUTER STRENGTH",
             22.0f, true, palette::text, engine::TextAlign::Left)
       .wrap = false;
-  const char* levels[] = {"EASY", "MEDIUM", "HARD"};
-  for (int k = 0; k < 3; ++k) {
-    engine::Button& level =
-        makeMenuButton(strength, "AiBtn" + std::to_string(k),
-                       Anchors::pinned(point::right, {172.0f, 56.0f}, {-(2 - k) * 184.0f, 0.0f}),
+  const char* levels[] = {"EASY", "MEDIUM", "HARD", "EXPERT"};
+  constexpr int kLevels = 4;
+  for (int k = 0; k < kLevels; ++k) {
+    engine::Button& level = makeMenuButton(
+        strength, "AiBtn" + std::to_string(k),
+        Anchors::pinned(point::right, {136.0f, 56.0f}, {-float(kLevels - 1 - k) * 144.0f, 0.0f}),
                        levels[k], ButtonLook::Secondary, kTextBody);
     bindWithClick(level, context.engine, {{"onAiLevelSelected", std::to_string(k)}});
     engine::LayoutElement& item = layoutOf(level.gameObject());

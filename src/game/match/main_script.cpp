@@ -1,5 +1,6 @@
 #include "game/main_script.h"
 
+#include "game/opponent/expert_search.h"
 #include "game/ui/message_box_script.h"
 #include "game/ui/notification_script.h"
 
@@ -132,6 +133,7 @@ void mainScript::registerOperations() {
   scheduler.registerMethod("aiSetAngle", [this] { aiSetAngle(); });
   scheduler.registerMethod("aiReboundTurningInvoke", [this] { aiReboundTurningInvoke(); });
   scheduler.registerMethod("aiAnimateCue", [this] { aiAnimateCue(); });
+  scheduler.registerMethod("aiExpertTurnAimInvoke", [this] { aiExpertTurnAimInvoke(); });
   scheduler.registerMethod("callbackResetStats", [this] { callbackResetStats(); });
   scheduler.registerMethod("callbackRestart", [this] { callbackRestart(); });
   scheduler.registerMethod("callbackQuit", [this] { callbackQuit(); });

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/main_script.h"
+#include "game/opponent/expert_search.h"
 #include "game/set_active.h"
 #include "game/match/coins_coming_anim.h"
 #include "game/ui/notification_script.h"
@@ -181,6 +182,9 @@ void mainScript::startGame() {
   notificationScript::notifText.clear();
   scheduleGameCompleteAfterNotif = false;
   e.scheduler().cancelInvoke();
+  // A search still running for the last match has nothing left to plan for.
+  if (expertPlanner) expertPlanner->cancel();
+  expertPlanPlaced = false;
 
   // The rack, the turn indicator, the aim, the match screen, and the announcement in two
   // seconds.

@@ -6,18 +6,10 @@
 #include "engine/scene/scene.h"
 #include "game/main_script.h"
 #include "game/piece_number.h"
-
-#include <algorithm>
+#include "game/shot/shot_physics.h"
 
 
 namespace game {
-
-namespace {
-
-// The speed a mouth sends a piece down at.
-constexpr float kSinkSpeed = 12.0f;
-
-}  // namespace
 
 void holesTrigger::start() {
   // The controller records itself when it is created; it counts only if it is the one on
@@ -50,9 +42,7 @@ void eachHolesForce::onTriggerEnter(const engine::TriggerEvent& event) {
   if (body == nullptr) return;
   targetRigidbody = body;
   body->setFreezePositionY(false);
-  const engine::Vector3 d = thisPosition - other.position();
-  const float s = engine::clamp(engine::length(body->velocity()), 15.0f, 70.0f);
-  body->setVelocity({d.x * s, -kSinkSpeed, d.z * s});
+  body->setVelocity(shotPhysics::mouthPull(thisPosition, other.position(), body->velocity()));
 }
 
 void rotateBall::start() {
@@ -63,19 +53,7 @@ void rotateBall::start() {
 void rotateBall::fixedUpdate() {
   if (thisRigidbody == nullptr || thisRigidbody->isKinematic()) return;
   engine::Vector3 v = thisRigidbody->velocity();
-  const float speed = engine::length(v);
-  if (speed > 4.0f) {
-    v *= 0.98f;
-  } else if (speed > 0.0f) {
-    v *= 0.94f;
-    if (engine::length(v) < 0.1f) v = engine::Vector3(0.0f);
-  } else {
-    return;
-  }
-  // A piece a mouth has let go of (only a mouth lets a piece leave the surface) keeps
-  // going down: a knock against a rail in the corner must not leave it sliding on under
-  // the board at the height of the surface.
-  if (!thisRigidbody->freezePositionY()) v.y = std::min(v.y, -kSinkSpeed);
+  if (!shotPhysics::dampPiece(v, thisRigidbody->freezePositionY())) return;
   thisRigidbody->setVelocity(v);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/main_script.h"
+#include "game/opponent/expert_search.h"
 #include "game/ui/notification_script.h"
 
 namespace game {
@@ -36,8 +37,9 @@ constexpr float kMinShotPower = 0.25f;
 constexpr float kMaxShotPower = 10.0f;
 
 // Every step of the computer's turn that is scheduled by name.
-constexpr std::array<std::string_view, 5> kTurnSteps{
-    "aiPlaceBall", "aiStepCueBallTarget", "aiSetAngle", "aiReboundTurningInvoke", "aiAnimateCue"};
+constexpr std::array<std::string_view, 6> kTurnSteps{
+    "aiPlaceBall",  "aiStepCueBallTarget", "aiSetAngle", "aiReboundTurningInvoke",
+    "aiAnimateCue", "aiExpertTurnAimInvoke"};
 
 }  // namespace
 
@@ -56,6 +58,7 @@ void mainScript::aiStart() {
 void mainScript::aiModeBasedCall() {
   scheduleAiModeBasedCallAfterNotif = false;
   if (gameMode != CLASSIC) return;
+  if (aiDifficulty == AI_EXPERT) aiExpertBegin();
   engine::Scheduler& scheduler = eng().scheduler();
   scheduler.invoke("aiPlaceBall", kPlaceBallDelay);
   scheduler.invoke("aiStepCueBallTarget", kChooseShotDelay);
@@ -63,6 +66,10 @@ void mainScript::aiModeBasedCall() {
 
 void mainScript::aiPlaceBall() {
   if (bGameOver || !aiPlaying || cueBallObj == nullptr) return;
+  if (aiDifficulty == AI_EXPERT) {
+    aiExpertPlace();
+    return;
+  }
   engine::PhysicsWorld& physics = eng().physics();
   engine::Random& random = eng().random();
 
@@ -117,6 +124,10 @@ void mainScript::aiPlaceBall() {
 
 void mainScript::aiStepCueBallTarget() {
   if (bGameOver || !aiPlaying) return;
+  if (aiDifficulty == AI_EXPERT) {
+    aiExpertAim();
+    return;
+  }
   const bool ownCoinDown = ballsPottedArray[std::size_t(ballsAssignment[1])] >= 1;
   if (ownCoinDown && curQueenState == ON_BOARD) {
     aiTargetQueen();
@@ -153,6 +164,7 @@ void mainScript::aiStopTurn() {
   engine::Scheduler& scheduler = eng().scheduler();
   for (const std::string_view step : kTurnSteps) scheduler.cancelInvoke(step);
   scheduleAiModeBasedCallAfterNotif = false;
+  if (expertPlanner) expertPlanner->cancel();
   aiPlaying = false;
 }
 

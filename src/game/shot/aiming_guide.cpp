@@ -3,14 +3,12 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "game/main_script.h"
+#include "game/shot/shot_physics.h"
 
 namespace game {
 
 namespace {
 
-// Past this cut angle the striker leaves at right angles to the line of centres.
-constexpr float kFullDeflectionCut = 50.0f;
-constexpr float kFullDeflection = 90.0f;
 constexpr float kCastLength = 100.0f;
 // The main line stops short of the contact, so it ends at the ring instead of under it.
 constexpr float kMainLineShortening = 0.54f;
@@ -33,53 +31,29 @@ void mainScript::updateGuide() {
       {strikerPos.x, guideMainLineTransform->position().y, strikerPos.z});
   guideMainLineTransform->setRotation(aimYawOnly);
 
-  if (physics.sphereCast(strikerPos, sCastRadiusStriker, aim, kCastLength, ballLineLayerMask,
-                         lineHit)) {
-    const Vector3 normal = lineHit.normal;
-    const Vector3 lineOfCentres = -normal;
-    const bool coinHit = lineHit.object != nullptr && lineHit.object->compareTag("ballTag");
-
-    guideReflectDirVec = engine::normalise(engine::reflect(aim, normal));
-    guideColRingPosVec = lineHit.point + normal * sCastRadiusStriker;
+  const shotPhysics::ContactPrediction p =
+      shotPhysics::predictContact(physics, strikerPos, aim, sCastRadiusStriker, ballLineLayerMask,
+                                  &lineHit);
+  if (p.hit) {
+    const bool coinHit = p.coinHit;
+    guideReflectDirVec = p.reflectDir;
+    guideColRingPosVec = p.ringPos;
     if (guideColRingTransform != nullptr) guideColRingTransform->setPosition(guideColRingPosVec);
-
     if (guideDirStrikerTrans != nullptr) {
       guideDirStrikerTrans->setPosition(guideColRingPosVec);
-      if (coinHit) {
-        guideDirStrikerTrans->setRotation(engine::lookRotation(lineOfCentres));
-        guideTempAngle = engine::angleBetween(aim, lineOfCentres);
-        // Which side of the line of centres the striker comes from: v runs from just
-        // beyond the met coin's centre back to the striker, so the side is the opposite of
-        // the aim's.
-        const Vector3 v = strikerPos - (lineHit.point - normal * sCastRadiusStriker);
-        const float side = lineOfCentres.z * v.x - lineOfCentres.x * v.z;
-        const float turn = guideTempAngle <= kFullDeflectionCut
-                               ? kFullDeflection * guideTempAngle / kFullDeflectionCut
-                               : kFullDeflection;
-        Vector3 euler = guideDirStrikerTrans->eulerAngles();
-        // Seen along the line of centres, a striker coming from the right (side > 0) aims
-        // to the left and keeps going left after the contact: a smaller yaw.
-        if (side > 0.0f) {
-          euler.y -= turn;
-        } else if (side < 0.0f) {
-          euler.y += turn;
-        }
-        guideDirStrikerTrans->setRotation(engine::eulerToQuat(euler));
-      } else {
-        guideDirStrikerTrans->setRotation(engine::lookRotation(guideReflectDirVec));
-      }
+      guideDirStrikerTrans->setRotation(p.strikerRotation);
+      if (coinHit) guideTempAngle = engine::angleBetween(aim, -p.normal);
     }
-
     if (guideDirTargetTrans != nullptr) {
-      guideDirTargetTrans->setPosition(lineHit.point - normal * sCastRadiusStriker);
-      guideDirTargetTrans->setRotation(engine::lookRotation(lineOfCentres));
+      guideDirTargetTrans->setPosition(p.ringPos - p.normal * (2.0f * sCastRadiusStriker));
+      guideDirTargetTrans->setRotation(p.targetRotation);
       lastTargetVector = guideDirTargetTrans->forward();
     } else {
-      lastTargetVector = lineOfCentres;
+      lastTargetVector = p.targetDir;
     }
 
     Vector3 lineScale = guideMainLineTransform->localScale();
-    lineScale.z = lineHit.distance - kMainLineShortening;
+    lineScale.z = p.distance - kMainLineShortening;
     guideMainLineTransform->setLocalScale(lineScale);
 
     if (guideType == NO) return;

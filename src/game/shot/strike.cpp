@@ -9,6 +9,7 @@
 #include "game/main_script.h"
 #include "game/set_active.h"
 #include "game/piece_number.h"
+#include "game/shot/shot_physics.h"
 
 namespace game {
 
@@ -109,20 +110,11 @@ void mainScript::hitTheBall(float shotPower) {
 void mainScript::fixedUpdate() {
   if (cueBallRigidbody == nullptr || cueBallObj == nullptr) return;
   Vector3 v = cueBallRigidbody->velocity();
-  float speed = engine::length(v);
-  if (speed > 4.0f) {
-    const float factor = 0.98f + powderAmountVal;
-    v *= factor;
-    velocityOnHit *= factor;
-    cueBallRigidbody->setVelocity(v);
-  } else if (speed > 0.0f) {
-    const float factor = 0.94f + powderAmountVal;
-    v *= factor;
-    velocityOnHit *= factor;
-    if (engine::length(v) < BALL_STANDING_VEL) v = Vector3(0.0f);
+  if (engine::length(v) > 0.0f) {
+    v = shotPhysics::dampStriker(v, powderAmountVal, velocityOnHit);
     cueBallRigidbody->setVelocity(v);
   }
-  speed = engine::length(v);
+  const float speed = engine::length(v);
   if (speed > BALL_STANDING_VEL && cueBallMeshTrans != nullptr) {
     cueBallMeshTrans->rotate(engine::axis::up, engine::clamp(-0.6f * speed, -8.0f, 8.0f));
   }

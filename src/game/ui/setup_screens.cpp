@@ -155,7 +155,7 @@ void mainScript::findUIObjectsAndComponents() {
     if (enterNamePlayerTexts[p] != nullptr) enterNamePlayerTexts[p]->setText(playerNames[p], false);
   }
   if (enterSoloNamePlayerText != nullptr) enterSoloNamePlayerText->setText(playerNames[0], false);
-  if (aiLevelSelectedObjTrans != nullptr && aiDifficulty >= 0 && aiDifficulty < 3 &&
+  if (aiLevelSelectedObjTrans != nullptr && aiDifficulty >= 0 && aiDifficulty < int(AiBtns.size()) &&
       AiBtns[aiDifficulty] != nullptr) {
     aiLevelSelectedObjTrans->setParent(AiBtns[aiDifficulty], false);
   }

@@ -1,0 +1,103 @@
+// The EXPERT strength's turn on the real board: it keeps the visible steps of the other
+// strengths (thinking, placement, an aim that turns, the cue), plays the shot its search
+// chose, and that shot drops what the search said it would.
+
+#include "game/computer_turn_fixture.h"
+#include "game/opponent/expert_search.h"
+
+namespace {
+
+using game::mainScript;
+using testing_support::ComputerTurnTest;
+
+class ExpertTurn : public ComputerTurnTest {
+ protected:
+  // Two black coins and a white one, the computer to move from the middle of its baseline.
+  void layOut() {
+    computerToMove(0.0f, mainScript::AI_EXPERT);
+    place(11, 6.0f, 9.0f);
+    place(13, -2.0f, -4.0f);
+    place(2, 3.0f, 1.0f);
+    frames(2);
+  }
+
+  // What the search plans from this board, on a copy of its own.
+  game::ExpertPlan plan() {
+    auto board = game().makeBoardSimulator();
+    return game::searchShot(*board, game().expertRequest(), {});
+  }
+
+  struct Turn {
+    float cueStartedAfter = -1.0f;  // game seconds from the turn's start to the cue
+    int aimFrames = 0;              // frames in which the aim was turning
+    float strikeYaw = 0.0f;
+    float strikeX = 0.0f;
+    bool struck = false;
+  };
+  Turn playTurn() {
+    mainScript& g = game();
+    Turn t;
+    const int strikes = g.strikeCount;
+    const float from = engine_->clock().time();
+    g.aiStart();
+    for (int i = 0; i < 600 && g.strikeCount == strikes; ++i) {
+      if (engine_->scheduler().isInvoking("aiExpertTurnAimInvoke")) ++t.aimFrames;
+      if (t.cueStartedAfter < 0.0f && engine_->scheduler().isInvoking("aiAnimateCue")) {
+        t.cueStartedAfter = engine_->clock().time() - from;
+      }
+      t.strikeYaw = g.cueParentObjTransform->eulerAngles().y;
+      t.strikeX = g.cueBallObj->position().x;
+      frames(1);
+    }
+    t.struck = g.strikeCount != strikes;
+    return t;
+  }
+};
+
+TEST_F(ExpertTurn, PlaysTheShotItsSearchChoseThroughTheVisibleSteps) {
+  layOut();
+  const game::ExpertPlan expected = plan();
+  ASSERT_TRUE(expected.valid);
+  ASSERT_GT(expected.score, 0.5f) << "an open pot is on";
+  const Turn t = playTurn();
+  ASSERT_TRUE(t.struck);
+  EXPECT_EQ(t.strikeX, expected.strikerX);
+  EXPECT_NEAR(engine::deltaAngle(t.strikeYaw, expected.yaw), 0.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(lastStrikePower(), expected.power);
+  // The aim is seen to turn, and the cue starts when HARD's earliest does: at the shot
+  // choice, 1.0 s into the turn.
+  EXPECT_GT(t.aimFrames, 5);
+  EXPECT_GT(t.cueStartedAfter, 0.99f);
+  EXPECT_LT(t.cueStartedAfter, 1.0f + 1.5f / 60.0f);
+  ASSERT_GT(waitForRest(), 0.0f);
+  EXPECT_EQ(game().ballsPottedArray[1], 1) << "the planned pot drops";
+}
+
+TEST_F(ExpertTurn, TheNoiseParameterMovesTheExecutedAimWithinItsBounds) {
+  struct Case {
+    float noise;
+    bool moved;
+  };
+  for (const Case c : {Case{0.0f, false}, Case{3.0f, true}}) {
+    layOut();
+    game().expertAimNoise = c.noise;
+    const game::ExpertPlan expected = plan();
+    const Turn t = playTurn();
+    ASSERT_TRUE(t.struck);
+    const float off = std::fabs(engine::deltaAngle(expected.yaw, t.strikeYaw));
+    EXPECT_LE(off, c.noise + 1e-3f) << c.noise;
+    EXPECT_EQ(off > 1e-3f, c.moved) << c.noise;
+    ASSERT_GT(waitForRest(), 0.0f);
+  }
+}
+
+TEST_F(ExpertTurn, ANewMatchDropsASearchStillRunning) {
+  layOut();
+  game().aiStart();
+  game().startNewGame();
+  frames(120);
+  EXPECT_FALSE(engine_->scheduler().isInvoking("aiExpertTurnAimInvoke"));
+  EXPECT_FALSE(game().expertPlanPlaced);
+}
+
+}  // namespace
