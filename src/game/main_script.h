@@ -421,6 +421,8 @@ class mainScript final : public engine::Behaviour {
   engine::Slider* powerFlickSliderObj = nullptr;
   // The percentage the readout shows now, so its text is set only when it changes.
   int powerValShownPercent = -1;
+  // Real time at which the readout that a power key brought up goes away; 0 when none.
+  float keyPowerReadoutUntil = 0.0f;
 
   // The strike.
   float velocityOnHit = 0.0f;
@@ -586,6 +588,8 @@ class mainScript final : public engine::Behaviour {
   void rackTurningStage();
   // Match frame: turns the aim from the input and orients the cue and the camera rig.
   void aimingStage();
+  // Match frame: the desktop's aim, power, strike and replay keys (shot/desktop_keys.cpp).
+  void desktopKeysStage();
   // The aim input of the one touch on the screen, by its phase.
   void singleTouchAim(const engine::Touch& touch);
   // Records the fingers that went down over the UI this frame and forgets lifted ones.

@@ -68,6 +68,19 @@ void buildStats(BuildContext& context, GameObject& canvas) {
   bindWithClick(reset, context.engine, {{"askResetStats", {}}});
 }
 
+namespace {
+
+// The keys a player at a keyboard has, in one line above the closing hint.
+void addDesktopKeysLine(GameObject& panel) {
+  makeLabel(panel, "Keys", Anchors::pinned(point::bottom, {940.0f, 30.0f}, {0.0f, 62.0f}),
+            "KEYS   LEFT / RIGHT aim (SHIFT: x10)   UP / DOWN or wheel: power   SPACE strike   "
+            "R replay",
+            kTextSmall, false, palette::muted)
+      .wrap = false;
+}
+
+}  // namespace
+
 void buildHelp(BuildContext& context, GameObject& canvas) {
   GameObject& screen = makeScreen(canvas, "Help");
   makeBackdrop(screen);
@@ -103,6 +116,7 @@ void buildHelp(BuildContext& context, GameObject& canvas) {
               palette::text, engine::TextAlign::Left)
         .valign = engine::TextVAlign::Top;
   }
+  addDesktopKeysLine(*frame.panel);
   makeLabel(*frame.panel, "TapToClose",
             Anchors::pinned(point::bottom, {600.0f, 40.0f}, {0.0f, 18.0f}),
             "TAP ANYWHERE TO CONTINUE", kTextBody, true, palette::amber)

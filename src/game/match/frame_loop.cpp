@@ -44,6 +44,7 @@ void mainScript::update() {
     if (timeTrialClock()) return;
     restDetection();
     touchAimingStage();
+    desktopKeysStage();
     if (strikeCount == 0 && gameMode != CHALLENGES) rackTurningStage();
     if (ballIsStanding) strikerPickUpStage();
     if (bBallInHand) {
