@@ -133,6 +133,22 @@ class mainScript final : public engine::Behaviour {
   int curChallengeLevel = 0;
   bool bChallengeWon = false;
   int practiceCurRackNum = 0;
+  // Practice's UNDO: the board and the counts as they were before the last shot.
+  struct PracticeUndoState {
+    bool valid = false;
+    std::array<bool, TOTAL_BALLS_COUNT> active{};
+    std::array<Vector3, TOTAL_BALLS_COUNT> positions{};
+    std::array<engine::Quaternion, TOTAL_BALLS_COUNT> rotations{};
+    Vector3 striker{0.0f};
+    std::array<int, 2> ballsPottedArray{0, 0};
+    int ballsPottedCount = 0;
+    int strikeCount = 0;
+    QUEEN_STATE curQueenState = ON_BOARD;
+    int scoreValue = 0;
+  };
+  PracticeUndoState practiceUndoState{};
+  // The group of practice's UNDO and RE-RACK buttons, shown only in practice.
+  GameObject* practiceButtonsObj = nullptr;
   int ttCurrentTime = 0;
   int ttGameStartTime = 0;
   float ttScoreMultiplier = 1.0f;
@@ -554,6 +570,15 @@ class mainScript final : public engine::Behaviour {
   [[nodiscard]] Vector3 baselineCentre(TURN player) const;
   // The turn indicator shows the coin of the player to move.
   void guiBallDisplay8BallInvoke();
+
+  // Practice's UNDO and RE-RACK (match/practice_undo.cpp).
+  void registerPracticeOperations();
+  // Kept by every practice launch, before the striker moves.
+  void keepPracticeUndoState();
+  void undoLastShot();
+  void reRack();
+  // The practice buttons shown while a practice run is live.
+  void showPracticeButtons();
 
   // Match end and solo modes (match/match_end.cpp).
   // The result screen, win sound, unlocks and statistics at the end of a match.

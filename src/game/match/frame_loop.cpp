@@ -37,6 +37,7 @@ void mainScript::update() {
 
   // The match.
   if (curScreen == "InGame") {
+    showPracticeButtons();
     if (!bBallInHand && ballIsStanding && !aiPlaying && tossDone &&
         controlMode[currentTurn] == DRAG_CUE) {
       powerMeterUpdateDragCue();
