@@ -613,7 +613,7 @@ class mainScript final : public engine::Behaviour {
   void rackTurningStage();
   // Match frame: turns the aim from the input and orients the cue and the camera rig.
   void aimingStage();
-  // Match frame: the desktop's aim, power, strike and replay keys (shot/desktop_keys.cpp).
+  // Match frame: the desktop's aim, power and strike keys (shot/desktop_keys.cpp).
   void desktopKeysStage();
   // The aim input of the one touch on the screen, by its phase.
   void singleTouchAim(const engine::Touch& touch);

@@ -73,8 +73,8 @@ namespace {
 // The keys a player at a keyboard has, in one line above the closing hint.
 void addDesktopKeysLine(GameObject& panel) {
   makeLabel(panel, "Keys", Anchors::pinned(point::bottom, {940.0f, 30.0f}, {0.0f, 62.0f}),
-            "KEYS   LEFT / RIGHT aim (SHIFT: x10)   UP / DOWN or wheel: power   SPACE strike   "
-            "R replay",
+            "KEYS   LEFT / RIGHT aim (SHIFT: x10)   UP / DOWN or mouse wheel: power   "
+            "SPACE strike",
             kTextSmall, false, palette::muted)
       .wrap = false;
 }

@@ -1,5 +1,5 @@
 // The desktop's keys in the match: the arrows turn the aim in fine steps, Up and Down or
-// the mouse wheel set the SET POWER slider, Space strikes and R replays the last shot.
+// the mouse wheel set the SET POWER slider and Space strikes.
 // Touch aiming is untouched: the keys only add to the same aim target and slider.
 
 #include <algorithm>
