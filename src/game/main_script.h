@@ -116,6 +116,19 @@ class mainScript final : public engine::Behaviour, public MatchState {
   bool tossDone = false;
   bool bGamePaused = false;
   bool scheduleGameCompleteAfterNotif = false;
+  // Practice's UNDO: the board and the counts as they were before the last shot.
+  struct PracticeUndoState {
+    bool valid = false;
+    std::array<bool, TOTAL_BALLS_COUNT> active{};
+    std::array<Vector3, TOTAL_BALLS_COUNT> positions{};
+    std::array<engine::Quaternion, TOTAL_BALLS_COUNT> rotations{};
+    Vector3 striker{0.0f};
+    // Every count and rule's bookkeeping (pockets, the queen, the score) as it stood.
+    MatchState match{};
+  };
+  PracticeUndoState practiceUndoState{};
+  // The group of practice's UNDO and RE-RACK buttons, shown only in practice.
+  GameObject* practiceButtonsObj = nullptr;
   int ballToBePlaced = 0;
   int coinsComingIndexAnim = 0;
   const Vector3 CUEBALL_START_POS{0.0f, 3.6f, -9.5f};
@@ -437,6 +450,8 @@ class mainScript final : public engine::Behaviour, public MatchState {
   engine::Slider* powerFlickSliderObj = nullptr;
   // The percentage the readout shows now, so its text is set only when it changes.
   int powerValShownPercent = -1;
+  // Real time at which the readout that a power key brought up goes away; 0 when none.
+  float keyPowerReadoutUntil = 0.0f;
 
   // The strike.
   float velocityOnHit = 0.0f;
@@ -609,6 +624,15 @@ class mainScript final : public engine::Behaviour, public MatchState {
   // The turn indicator shows the coin of the player to move.
   void guiBallDisplay8BallInvoke();
 
+  // Practice's UNDO and RE-RACK (match/practice_undo.cpp).
+  void registerPracticeOperations();
+  // Kept by every practice launch, before the striker moves.
+  void keepPracticeUndoState();
+  void undoLastShot();
+  void reRack();
+  // The practice buttons shown while a practice run is live.
+  void showPracticeButtons();
+
   // Match end and solo modes (match/match_end.cpp).
   // The result screen, win sound, unlocks and statistics at the end of a match.
   void gameCompleteEvent();
@@ -642,6 +666,8 @@ class mainScript final : public engine::Behaviour, public MatchState {
   void rackTurningStage();
   // Match frame: turns the aim from the input and orients the cue and the camera rig.
   void aimingStage();
+  // Match frame: the desktop's aim, power and strike keys (shot/desktop_keys.cpp).
+  void desktopKeysStage();
   // The aim input of the one touch on the screen, by its phase.
   void singleTouchAim(const engine::Touch& touch);
   // Records the fingers that went down over the UI this frame and forgets lifted ones.

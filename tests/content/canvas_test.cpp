@@ -63,6 +63,8 @@ const std::map<std::string, ArgKind> kOperations = {
     {"gameNameOut", ArgKind::None},
     {"playButtonClickSound", ArgKind::None},
     {"setPowerOnStrikeBtn", ArgKind::None},
+    {"undoLastShot", ArgKind::None},
+    {"reRack", ArgKind::None},
     {"onClickPlaceCueOkBtn", ArgKind::None},
     {"onSensitivitySliderValueChange", ArgKind::Float},
     {"onPowderAmountSliderValueChange", ArgKind::Float},

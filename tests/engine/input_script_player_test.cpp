@@ -74,6 +74,21 @@ TEST(InputScriptPlayer, HandsOutEachFramesEventsInFileOrder) {
   }
 }
 
+TEST(InputScriptPlayer, KeyLinesArePressesOfTheirFrame) {
+  const InputScriptPlayer player(
+      parseOrFail("1 key right\n1 key right\n1 key shift+left\n2 key space\n"));
+  Input input;
+  input.beginFrame(1.0f / 60.0f);
+  EXPECT_TRUE(player.playFrame(1, input, kHeight).empty());
+  EXPECT_EQ(input.keyPresses(Key::Right), 2);
+  EXPECT_EQ(input.shiftedKeyPresses(Key::Left), 1);
+  EXPECT_EQ(input.keyPresses(Key::Space), 0);
+  input.beginFrame(1.0f / 60.0f);
+  EXPECT_TRUE(player.playFrame(2, input, kHeight).empty());
+  EXPECT_EQ(input.keyPresses(Key::Right), 0);
+  EXPECT_EQ(input.keyPresses(Key::Space), 1);
+}
+
 TEST(InputScriptPlayer, EachFingerIsATouchOfItsOwn) {
   const InputScriptPlayer player(parseOrFail(
       "0 touch-down 100 100\n0 touch-down 300 100 1\n1 touch-move 80 100\n"

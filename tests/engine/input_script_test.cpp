@@ -33,6 +33,9 @@ std::string describe(const ScriptEvent& e) {
     case ScriptCommand::KeyBack:
       out << "key back";
       break;
+    case ScriptCommand::KeyPress:
+      out << "key " << (e.shift ? "shift+" : "") << int(e.key);
+      break;
     case ScriptCommand::Click:
       out << "click " << e.path;
       break;
@@ -81,6 +84,11 @@ TEST(InputScriptParse, GoodScripts) {
        "0 touch-down 640 360\n1 touch-move 650.5 370\n2 touch-up\n",
        {"0@1 touch-down 640 360", "1@2 touch-move 650.5 370", "2@3 touch-up"}},
       {"the back key", "5 key back", {"5@1 key back"}},
+      {"the game keys, by their Key values",
+       "1 key left\n1 key right\n2 key up\n2 key down\n3 key space\n3 key r",
+       {"1@1 key 0", "1@2 key 1", "2@3 key 2", "2@4 key 3", "3@5 key 4", "3@6 key 5"}},
+      {"shift+ before a key", "0 key shift+left\n0 key shift+r",
+       {"0@1 key shift+0", "0@2 key shift+5"}},
       {"a click", "7 click Canvas/InGame/OkBtn", {"7@1 click Canvas/InGame/OkBtn"}},
       {"text keeps its inner spaces",
        "8 text Canvas/Names/P1 Player  One",
@@ -169,8 +177,22 @@ TEST(InputScriptParse, BadLinesNameTheLineAndTheText) {
       {"0 touch-move 1 1", 1, "line 1: touch-move while the touch is up"},
       {"0 touch-down 1 1\n1 touch-down 2 2", 2,
        "line 2: touch-down while the touch is already down (touch-up first)"},
-      {"0 key", 1, "line 1: key needs a key name (back)"},
-      {"0 key home", 1, "line 1: unknown key 'home' (only back)"},
+      {"0 key", 1,
+       "line 1: key needs a key name (back, left, right, up, down, space or r, with shift+ "
+       "before any but back)"},
+      {"0 key home", 1,
+       "line 1: unknown key 'home' (back, left, right, up, down, space or r, with shift+ "
+       "before any but back)"},
+      {"0 key shift+back", 1,
+       "line 1: unknown key 'shift+back' (back, left, right, up, down, space or r, with "
+       "shift+ before any but back)"},
+      {"0 key shift+", 1,
+       "line 1: unknown key 'shift+' (back, left, right, up, down, space or r, with shift+ "
+       "before any but back)"},
+      {"0 key Left", 1,
+       "line 1: unknown key 'Left' (back, left, right, up, down, space or r, with shift+ "
+       "before any but back)"},
+      {"0 key left now", 1, "line 1: unexpected field 'now' after key"},
       {"0 key back now", 1, "line 1: unexpected field 'now' after key"},
       {"0 click", 1, "line 1: click PATH is missing"},
       {"0 click A B", 1, "line 1: unexpected field 'B' after click"},

@@ -203,6 +203,51 @@ TEST(InputSdlSource, KeysTable) {
   }
 }
 
+TEST(InputSdlSource, GameKeysAndTheWheel) {
+  struct Case {
+    const char* name;
+    SDL_Event event;
+    Key key;
+    int presses;
+    int shifted;
+  };
+  SDL_Event shiftedLeft = key(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
+  shiftedLeft.key.keysym.mod = KMOD_LSHIFT;
+  const Case cases[] = {
+      {"left", key(SDL_KEYDOWN, SDL_SCANCODE_LEFT), Key::Left, 1, 0},
+      {"left held repeats", key(SDL_KEYDOWN, SDL_SCANCODE_LEFT, 1), Key::Left, 1, 0},
+      {"left with Shift", shiftedLeft, Key::Left, 0, 1},
+      {"right", key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT), Key::Right, 1, 0},
+      {"up", key(SDL_KEYDOWN, SDL_SCANCODE_UP), Key::Up, 1, 0},
+      {"down", key(SDL_KEYDOWN, SDL_SCANCODE_DOWN), Key::Down, 1, 0},
+      {"space", key(SDL_KEYDOWN, SDL_SCANCODE_SPACE), Key::Space, 1, 0},
+      {"space held does not strike again", key(SDL_KEYDOWN, SDL_SCANCODE_SPACE, 1), Key::Space,
+       0, 0},
+      {"r", key(SDL_KEYDOWN, SDL_SCANCODE_R), Key::R, 1, 0},
+      {"r released", key(SDL_KEYUP, SDL_SCANCODE_R), Key::R, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.input.beginFrame(0.02f);
+    f.source.handle(c.event);
+    EXPECT_EQ(f.input.keyPresses(c.key), c.presses) << c.name;
+    EXPECT_EQ(f.input.shiftedKeyPresses(c.key), c.shifted) << c.name;
+  }
+
+  Fixture f;
+  f.input.beginFrame(0.02f);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 2;
+  EXPECT_TRUE(f.source.handle(wheel));
+  wheel.wheel.y = 1;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  EXPECT_TRUE(f.source.handle(wheel));
+  EXPECT_FLOAT_EQ(f.input.wheelNotches(), 1.0f);
+  f.input.beginFrame(0.02f);
+  EXPECT_FLOAT_EQ(f.input.wheelNotches(), 0.0f);
+}
+
 TEST(InputSdlSource, TextInputIsAppendedInOrder) {
   Fixture f;
   f.input.beginFrame(0.02f);

@@ -291,6 +291,24 @@ TEST(InputFrame, KeysAndTextLastOneFrame) {
   EXPECT_FALSE(input.enterPressed());
 }
 
+TEST(InputFrame, KeyPressesAddUpWithinAFrameAndLastOne) {
+  Input input;
+  input.beginFrame(kDt);
+  input.keyPress(Key::Right, false);
+  input.keyPress(Key::Right, false);
+  input.keyPress(Key::Right, true);
+  input.wheel(1.0f);
+  input.wheel(-3.0f);
+  EXPECT_EQ(input.keyPresses(Key::Right), 2);
+  EXPECT_EQ(input.shiftedKeyPresses(Key::Right), 1);
+  EXPECT_EQ(input.keyPresses(Key::Left), 0);
+  EXPECT_FLOAT_EQ(input.wheelNotches(), -2.0f);
+  input.beginFrame(kDt);
+  EXPECT_EQ(input.keyPresses(Key::Right), 0);
+  EXPECT_EQ(input.shiftedKeyPresses(Key::Right), 0);
+  EXPECT_FLOAT_EQ(input.wheelNotches(), 0.0f);
+}
+
 TEST(InputFrame, TypedTextOverflowStopsAtACharacterBoundary) {
   Input input;
   input.beginFrame(kDt);

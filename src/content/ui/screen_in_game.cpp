@@ -192,6 +192,27 @@ void makeBanner(BuildContext& context, GameObject& hud) {
             true);
 }
 
+// Practice's UNDO and RE-RACK, stacked in the top-left corner, clear of the turn coin at
+// the top centre and of the side buttons at the bottom; the game shows them in practice.
+void makePracticeButtons(BuildContext& context, GameObject& hud) {
+  const Vector2 size{190.0f, 56.0f};
+  const float height = 2.0f * size.y + 12.0f;
+  // It hangs above its place, so sliding home to its anchor takes it off the top.
+  GameObject& group =
+      engine::ui::makeRect(hud, "PracticeBtns",
+                           place(point::topLeft, point::bottomLeft, {kMargin, -(kMargin + height)},
+                                 {size.x, height}))
+          .gameObject();
+  engine::Button& undo = makeMenuButton(group, "UndoBtn", fromTop(size, 0.0f), "UNDO",
+                                        ButtonLook::Quiet, kTextButton);
+  bindWithClick(undo, context.engine, {{"undoLastShot", {}}});
+  engine::Button& rerack = makeMenuButton(group, "ReRackBtn", fromTop(size, size.y + 12.0f),
+                                          "RE-RACK", ButtonLook::Quiet, kTextButton);
+  bindWithClick(rerack, context.engine, {{"reRack", {}}});
+  context.slideY(group);
+  group.setActive(false);
+}
+
 }  // namespace
 
 void buildInGame(BuildContext& context, GameObject& canvas) {
@@ -265,6 +286,7 @@ void buildInGame(BuildContext& context, GameObject& canvas) {
   context.layout.bottomBlinkingText = &hint.gameObject();
   context.slideY(hint.gameObject());
 
+  makePracticeButtons(context, hud);
   makeBanner(context, hud);
 
   // The board stays clear of the turn coin above it and, in landscape, of the meter and

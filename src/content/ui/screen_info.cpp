@@ -69,6 +69,24 @@ void buildStats(BuildContext& context, GameObject& canvas) {
   bindWithClick(reset, context.engine, {{"askResetStats", {}}});
 }
 
+namespace {
+
+// The keys a player at a keyboard has, in one line above the closing hint.
+// Upright the panel is narrower, so the line wraps onto a second one.
+void addDesktopKeysLine(GameObject& panel) {
+  const Anchors line = Anchors::pinned(point::bottom, {940.0f, 30.0f}, {0.0f, 62.0f});
+  engine::Text& keys =
+      makeLabel(panel, "Keys", line,
+                "KEYS   LEFT / RIGHT aim (SHIFT: x10)   UP / DOWN or mouse wheel: power   "
+                "SPACE strike",
+                kTextSmall, false, palette::muted);
+  respond(keys.gameObject(), line,
+          Anchors::pinned(point::bottom, {kPortraitPanelWidth - 48.0f, 60.0f}, {0.0f, 58.0f}));
+  layoutOf(keys.gameObject()).ignore = true;
+}
+
+}  // namespace
+
 void buildHelp(BuildContext& context, GameObject& canvas) {
   GameObject& screen = makeScreen(canvas, "Help");
   makeBackdrop(screen);
@@ -116,6 +134,7 @@ void buildHelp(BuildContext& context, GameObject& canvas) {
     text.valign = engine::TextVAlign::Top;
     attach(text.gameObject(), {0.0f, 36.0f});
   }
+  addDesktopKeysLine(*frame.panel);
   makeLabel(*frame.panel, "TapToClose",
             Anchors::pinned(point::bottom, {600.0f, 40.0f}, {0.0f, 18.0f}),
             "TAP ANYWHERE TO CONTINUE", kTextBody, true, palette::amber)

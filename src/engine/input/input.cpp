@@ -32,10 +32,25 @@ void Input::beginFrame(float dt) {
   pointerDown_ = false;
   pointerUp_ = false;
   backKeyUp_ = false;
+  keyPresses_.fill(0);
+  shiftedPresses_.fill(0);
+  wheelNotches_ = 0.0f;
   typedLength_ = 0;
   backspaces_ = 0;
   enterPressed_ = false;
 }
+
+std::size_t Input::keyIndex(Key key) {
+  const auto index = std::size_t(key);
+  assert(index < kKeyCount && "Input: Key::Count names no key");
+  return index;
+}
+
+void Input::keyPress(Key key, bool shift) {
+  ++(shift ? shiftedPresses_ : keyPresses_)[keyIndex(key)];
+}
+
+void Input::wheel(float notches) { wheelNotches_ += notches; }
 
 Input::Slot* Input::findHeld(int fingerId) {
   for (int i = 0; i < count_; ++i) {

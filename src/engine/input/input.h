@@ -20,6 +20,10 @@ namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// The keys a desktop player aims, sets the power, strikes and replays with. Count is their
+// number, not a key.
+enum class Key { Left, Right, Up, Down, Space, R, Count };
+
 struct Touch {
   int fingerId = 0;
   TouchPhase phase = TouchPhase::Began;
@@ -71,6 +75,12 @@ class Input {
   void pointerHover(Vector2 position);
   // The back key (Escape on desktop, the system back key on phones) was released.
   void backKey();
+  // A key went down (or repeated while held), with Shift held or not. Presses of one frame
+  // add up, so a fast auto-repeat is not lost between two frames.
+  void keyPress(Key key, bool shift);
+  // The mouse wheel turned by this many notches this frame (positive away from the
+  // player); several turns of one frame add up.
+  void wheel(float notches);
   // UTF-8 text typed this frame, appended in order.
   void text(std::string_view utf8);
   void backspace();
@@ -97,6 +107,10 @@ class Input {
   [[nodiscard]] bool pointerPresent() const { return pointerHeld() || hovering_; }
 
   [[nodiscard]] bool backKeyUp() const { return backKeyUp_; }
+  // Presses of `key` this frame without Shift, and with it.
+  [[nodiscard]] int keyPresses(Key key) const { return keyPresses_[keyIndex(key)]; }
+  [[nodiscard]] int shiftedKeyPresses(Key key) const { return shiftedPresses_[keyIndex(key)]; }
+  [[nodiscard]] float wheelNotches() const { return wheelNotches_; }
 
   // Valid until the next beginFrame. A text field applies the backspaces of the frame
   // first, then the typed text.
@@ -106,6 +120,8 @@ class Input {
 
  private:
   static constexpr int kNoFinger = -1;
+  static constexpr std::size_t kKeyCount = std::size_t(Key::Count);
+  [[nodiscard]] static std::size_t keyIndex(Key key);
 
   struct Slot {
     Touch touch;
@@ -131,6 +147,9 @@ class Input {
   bool hovering_ = false;
 
   bool backKeyUp_ = false;
+  std::array<int, kKeyCount> keyPresses_{};
+  std::array<int, kKeyCount> shiftedPresses_{};
+  float wheelNotches_ = 0.0f;
   std::array<char, kMaxTypedTextBytes> typed_{};
   std::size_t typedLength_ = 0;
   int backspaces_ = 0;

@@ -169,10 +169,9 @@ class Parser {
         held = false;
         return std::nullopt;
       }
-      case ScriptCommand::KeyBack: {
-        const std::string_view key = nextField(rest);
-        if (key.empty()) return fail("key needs a key name (back)");
-        if (key != "back") return fail("unknown key " + inQuotes(key) + " (only back)");
+      case ScriptCommand::KeyBack:
+      case ScriptCommand::KeyPress: {
+        if (auto e = parseKey(nextField(rest), event)) return e;
         return expectEnd(rest);
       }
       case ScriptCommand::Click:
@@ -198,6 +197,38 @@ class Parser {
       }
     }
     return fail("unhandled command");
+  }
+
+  // back, or a game key with an optional shift+ before it.
+  std::optional<ScriptError> parseKey(std::string_view name, ScriptEvent& event) const {
+    static constexpr std::string_view kNames =
+        "back, left, right, up, down, space or r, with shift+ before any but back";
+    if (name.empty()) return fail("key needs a key name (" + std::string(kNames) + ")");
+    if (name == "back") {
+      event.command = ScriptCommand::KeyBack;
+      return std::nullopt;
+    }
+    constexpr std::string_view kShift = "shift+";
+    std::string_view bare = name;
+    if (bare.substr(0, kShift.size()) == kShift) {
+      bare.remove_prefix(kShift.size());
+      event.shift = true;
+    }
+    struct KeyName {
+      std::string_view name;
+      Key key;
+    };
+    static constexpr KeyName kKeys[] = {{"left", Key::Left}, {"right", Key::Right},
+                                        {"up", Key::Up},     {"down", Key::Down},
+                                        {"space", Key::Space}, {"r", Key::R}};
+    for (const KeyName& k : kKeys) {
+      if (k.name == bare) {
+        event.command = ScriptCommand::KeyPress;
+        event.key = k.key;
+        return std::nullopt;
+      }
+    }
+    return fail("unknown key " + inQuotes(name) + " (" + std::string(kNames) + ")");
   }
 
   // The optional finger number that ends a touch line, then the end of the line.
@@ -304,6 +335,7 @@ std::optional<ScriptError> firstUnresolved(
       case ScriptCommand::TouchMove:
       case ScriptCommand::TouchUp:
       case ScriptCommand::KeyBack:
+      case ScriptCommand::KeyPress:
         break;
     }
   }

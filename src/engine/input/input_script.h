@@ -5,6 +5,8 @@
 //   F touch-move X Y [N]  it moves to X Y
 //   F touch-up [N]        it lifts where it is
 //   F key back            the back key is released
+//   F key NAME            a press of left, right, up, down, space or r; shift+NAME with
+//                         Shift held (shift+left)
 //   F click PATH          a click on the UI element at that scene path
 //   F text PATH STRING    STRING is typed into the input field at PATH
 //   F slider PATH VALUE   the slider at PATH is set to VALUE
@@ -32,10 +34,21 @@
 
 #include "engine/app/commands.h"
 #include "engine/core/math.h"
+#include "engine/input/input.h"
 
 namespace engine {
 
-enum class ScriptCommand { TouchDown, TouchMove, TouchUp, KeyBack, Click, Text, Slider, Call };
+enum class ScriptCommand {
+  TouchDown,
+  TouchMove,
+  TouchUp,
+  KeyBack,
+  KeyPress,
+  Click,
+  Text,
+  Slider,
+  Call
+};
 
 // A `call` argument. kind says what the field reads as (an int, else a float, else a
 // string); an operation re-parses text by its own parameter type, so `2` serves an int, a
@@ -58,6 +71,9 @@ struct ScriptEvent {
   Vector2 position{0.0f};
   // touch-down, touch-move, touch-up: which finger.
   int finger = 0;
+  // key (a press): which key, and whether Shift is held.
+  Key key = Key::Count;
+  bool shift = false;
   // click, text, slider: the scene path of the UI element.
   std::string path;
   // text: the string typed.

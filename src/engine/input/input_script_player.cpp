@@ -12,6 +12,7 @@ bool goesToInput(ScriptCommand command) {
     case ScriptCommand::TouchMove:
     case ScriptCommand::TouchUp:
     case ScriptCommand::KeyBack:
+    case ScriptCommand::KeyPress:
       return true;
     case ScriptCommand::Click:
     case ScriptCommand::Text:
@@ -58,6 +59,9 @@ std::span<const ScriptEvent> InputScriptPlayer::playFrame(int frame, Input& inpu
         break;
       case ScriptCommand::KeyBack:
         input.backKey();
+        break;
+      case ScriptCommand::KeyPress:
+        input.keyPress(e.key, e.shift);
         break;
       default:
         break;

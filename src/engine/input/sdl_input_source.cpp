@@ -55,6 +55,24 @@ void SdlInputSource::loseFocus() {
   fingers_ = {};
 }
 
+bool SdlInputSource::handleGameKey(const SDL_Event& event) {
+  // Holding an arrow keeps turning the aim or the power; Space and R act once a press.
+  Key key = Key::Count;
+  bool repeats = true;
+  switch (event.key.keysym.scancode) {
+    case SDL_SCANCODE_LEFT: key = Key::Left; break;
+    case SDL_SCANCODE_RIGHT: key = Key::Right; break;
+    case SDL_SCANCODE_UP: key = Key::Up; break;
+    case SDL_SCANCODE_DOWN: key = Key::Down; break;
+    case SDL_SCANCODE_SPACE: key = Key::Space; repeats = false; break;
+    case SDL_SCANCODE_R: key = Key::R; repeats = false; break;
+    default: return false;
+  }
+  if (event.key.repeat != 0 && !repeats) return false;
+  input_.keyPress(key, (event.key.keysym.mod & KMOD_SHIFT) != 0);
+  return true;
+}
+
 bool SdlInputSource::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -127,8 +145,17 @@ bool SdlInputSource::handle(const SDL_Event& event) {
           if (event.key.repeat == 0) fullscreenToggled_ = true;
           return false;
         default:
-          return false;
+          return handleGameKey(event);
       }
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) return false;
+      const float notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                ? -float(event.wheel.y)
+                                : float(event.wheel.y);
+      if (notches == 0.0f) return false;
+      input_.wheel(notches);
+      return true;
+    }
     case SDL_TEXTINPUT: {
       // A hand-built event need not be terminated inside its buffer.
       const char* text = event.text.text;

@@ -2,7 +2,8 @@
 // Turns SDL events into calls on Input, converting SDL's top-left coordinates to the
 // bottom-left convention of Input.
 //
-// The left mouse button acts as one touch with finger id kMouseFingerId, moving while the
+// The arrow keys, Space and R become key presses (with Shift or not), the mouse wheel
+// becomes wheel notches. The left mouse button acts as one touch with finger id kMouseFingerId, moving while the
 // button is held. Touch-screen fingers get the smallest free id from 1 up, so they never
 // collide with the mouse. The mouse events SDL synthesises from touches, and the touches
 // it synthesises from the mouse, are ignored so that no press is seen twice.
@@ -71,6 +72,8 @@ class SdlInputSource {
   Vector2 mousePosition(int x, int y) const;
   Vector2 fingerPosition(float x, float y) const;
   void loseFocus();
+  // The aiming, power, strike and replay keys of a key-down event; false for other keys.
+  bool handleGameKey(const SDL_Event& event);
 
   Input& input_;
   int width_;

@@ -47,6 +47,7 @@ void mainScript::update() {
 
   // The match.
   if (curScreen == "InGame") {
+    showPracticeButtons();
     if (!bBallInHand && ballIsStanding && !aiPlaying && tossDone &&
         controlMode[currentTurn] == DRAG_CUE) {
       powerMeterUpdateDragCue();
@@ -55,6 +56,7 @@ void mainScript::update() {
     restDetection();
     strokeTimerStage();
     touchAimingStage();
+    desktopKeysStage();
     if (strikeCount == 0 && gameMode != CHALLENGES) rackTurningStage();
     if (ballIsStanding) strikerPickUpStage();
     if (bBallInHand) {

@@ -86,6 +86,7 @@ void mainScript::registerOperations() {
   commands.add("onClickPlaceCueOkBtn", [this] { onClickPlaceCueOkBtn(); });
   commands.addFloat("hitTheBall", [this](float power) { hitTheBall(power); });
   registerPowerControlOperations();
+  registerPracticeOperations();
 
   // The setup screens, settings and rules.
   commands.add("goToChallengeSelect", [this] { goToChallengeSelect(); });

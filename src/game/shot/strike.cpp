@@ -39,6 +39,7 @@ void mainScript::hitTheBall(float shotPower) {
   shotPower = std::isfinite(shotPower) ? engine::clamp(shotPower, 0.0f, kMaxShotPower) : 0.0f;
   engine::PhysicsWorld& physics = eng().physics();
 
+  keepPracticeUndoState();
   ++strikeCount;
   setActive(guiBallDisplayObj, false);
   if (cueBallCollider != nullptr) cueBallCollider->setTrigger(false);

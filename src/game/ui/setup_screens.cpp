@@ -42,6 +42,7 @@ void mainScript::findUIObjectsAndComponents() {
   notificationObj = find("Canvas/InGame/NotificationParent/Notification");
   notificationComp = componentOf<notificationScript>(notificationObj);
   okBtnObj = find("Canvas/InGame/OkBtn/Btn");
+  practiceButtonsObj = find("Canvas/InGame/PracticeBtns");
   okBtnParentRectTrans = componentOf<engine::RectTransform>(find("Canvas/InGame/OkBtn"));
   leftSideBtnsParentRectTrans =
       componentOf<engine::RectTransform>(find("Canvas/InGame/LeftSideBtnsParent"));
