@@ -300,11 +300,12 @@ def cli_cases(ctx):
     for option, values in bad_values.items():
         for value in values:
             cases.append(("%s %r" % (option, value), lambda d, o=option, v=value: ([o, v], o)))
-    # A data dir that is a file, inside a file, or whose parent is missing and cannot be
-    # made (a file in the way holds for root as well).
+    # A data dir that is a file is refused. One that cannot be made (a file in the way, or
+    # under /proc, which holds for root as well) is a safe default instead: the game plays
+    # and says that nothing will be saved.
     cases.append(("--data-dir a file", lambda d: (["--data-dir", os.path.join(d, "afile")], "--data-dir")))
-    cases.append(("--data-dir inside a file", lambda d: (["--data-dir", os.path.join(d, "afile", "sub")], "--data-dir")))
-    cases.append(("--data-dir unwritable (under /proc)", lambda d: (["--data-dir", "/proc/carrom-data"], "--data-dir")))
+    cases.append(("--data-dir inside a file", lambda d: (["--data-dir", os.path.join(d, "afile", "sub")], "will not be saved", (0,))))
+    cases.append(("--data-dir unwritable (under /proc)", lambda d: (["--data-dir", "/proc/carrom-data"], "will not be saved", (0,))))
     # Outputs that cannot be written are refused before the session runs.
     cases.append(("--dump-state into an unwritable folder", lambda d: (["--dump-state", "/proc/state.json"], "--dump-state")))
     cases.append(("--screenshot into an unwritable folder", lambda d: (["--screenshot", "/proc/shot.png"], "--screenshot")))
@@ -365,7 +366,9 @@ def cli_batch(ctx, rnd, tally):
             tally.fail("cli", "%s: %s" % (name, problem), quoted)
         shutil.rmtree(d, ignore_errors=True)
     # Where the data lives is said once when it is not the default: a relative folder is
-    # resolved to an absolute one, and a missing HOME is not a silent folder here.
+    # resolved to an absolute one and named. A missing HOME leaves the data in the home the
+    # user database gives, never under the working directory, which a relative path would
+    # follow.
     for name, args, env_home, expect in [
         ("a relative --data-dir", ["--data-dir", "rel/data"], True, "rel/data"),
         ("no HOME", [], False, None),
@@ -374,13 +377,17 @@ def cli_batch(ctx, rnd, tally):
         env = clean_env(os.path.join(d, "home"))
         if not env_home:
             del env["HOME"]
+        before = snapshot(d)
         code, out, err, hung = run([ctx.binary, "--headless", "--frames", "2"] + args, timeout=ctx.run_limit, cwd=d, env=env)
+        after = snapshot(d)
         real = os.path.realpath(d)
         problem = None
         if hung or crashed(code, err) or code != 0:
             problem = "exit %d" % code
-        elif real not in err and d not in err:
+        elif expect is not None and real not in err and d not in err:
             problem = "the absolute data folder under %s is not said: %r" % (d, err.strip()[:300])
+        elif expect is None and after != before:
+            problem = "data was made under the working directory: %s" % sorted(after - before)
         tally.add("cli", runs=1)
         if problem:
             tally.fail("cli", "%s: %s" % (name, problem), "cd \"$(mktemp -d)\" && %s %s --headless --frames 2 %s" % ("env -u HOME" if not env_home else "", ctx.binary, " ".join(args)))
