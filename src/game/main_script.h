@@ -414,6 +414,7 @@ class mainScript final : public engine::Behaviour, public MatchState {
   // Every frame: frames the board anew when the viewport has changed size, and shifts the
   // lens so the board stays in the free part wherever the in-game rig stands.
   void frameBoard();
+  void frameMenuBoardUpright(float aspect);
   // The board's box in the tangent space of the view a turn starts with, from a rig at
   // `rig` turned by `yaw` degrees.
   void boardViewBox(const Vector3& rig, float yaw, Vector2& low, Vector2& high) const;

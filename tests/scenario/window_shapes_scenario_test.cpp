@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/json_writer.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_dump.h"
 #include "scenario/scripted_game.h"
@@ -205,6 +206,30 @@ TEST_F(WindowShapes, TheTreeNamesTheCurrentScreenAndTheScaleOfTheShorterSide) {
     }
     EXPECT_TRUE(menuShown);
     EXPECT_TRUE(settingsHidden);
+  }
+}
+
+TEST_F(WindowShapes, TheUprightMenuShowsTheBoardBelowItsButtons) {
+  // The drifting menu view keeps the board's middle in the part of a portrait window the
+  // buttons leave free, at every moment of the drift.
+  ScriptedGame g(dir_, 720, 1280);
+  ASSERT_EQ(g.play("", 120), "");
+  g.engine().canvas()->updateLayout();
+  const engine::ScreenRect lowest = g.engine()
+                                        .scene()
+                                        .get("Canvas/MainMenu/AboutBtn")
+                                        .getComponent<engine::RectTransform>()
+                                        ->screenRect();
+  for (int sample = 0; sample < 6; ++sample) {
+    g.frames(150);
+    const engine::Vector3 p =
+        g.engine().mainCamera()->worldToScreenPoint(engine::Vector3(0.0f, 3.2f, 0.0f));
+    const float y = 1280.0f - p.y;
+    SCOPED_TRACE(sample);
+    EXPECT_GT(y, lowest.y + lowest.height);
+    EXPECT_LT(y, 1280.0f);
+    EXPECT_GT(p.x, 0.0f);
+    EXPECT_LT(p.x, 720.0f);
   }
 }
 

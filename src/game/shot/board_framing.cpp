@@ -16,6 +16,8 @@ namespace {
 // starting zoom. The player's tilt and zoom move away from it.
 constexpr float kFramedPitch = 50.0f;
 constexpr float kFramedZoom = 15.0f;
+// The middle of the playing surface.
+const Vector3 kBoardMiddle{0.0f, 3.2f, 0.0f};
 
 }  // namespace
 
@@ -43,6 +45,19 @@ void mainScript::boardViewBox(const Vector3& rig, float yaw, Vector2& low, Vecto
       }
     }
   }
+}
+
+void mainScript::frameMenuBoardUpright(float aspect) {
+  // Upright, the menu's column of buttons covers the top of the window: the drifting view
+  // keeps the board's middle in the free part below it, so the board is seen, not hidden.
+  constexpr float kFreeMiddleY = -0.38f;
+  const Vector3 eye = cameraObjTransform->position();
+  const Vector3 d = kBoardMiddle - eye;
+  const float depth = std::max(engine::dot(d, cameraObjTransform->forward()), 1e-3f);
+  const Vector2 t(engine::dot(d, cameraObjTransform->right()) / depth,
+                  engine::dot(d, cameraObjTransform->up()) / depth);
+  mainCamera->lensShift = {-t.x / (aspect * framedHalfTan),
+                           kFreeMiddleY - t.y / framedHalfTan};
 }
 
 void mainScript::frameBoard() {
@@ -80,6 +95,10 @@ void mainScript::frameBoard() {
   // of the baseline on the menus), centred on the free part.
   GameObject* rig = cameraObjTransform != nullptr ? cameraObjTransform->parent() : nullptr;
   const bool inGame = rig != nullptr && rig == camParentObjInGameTransform;
+  if (rig != nullptr && rig == camParentObjMainMenuTransform && height > width) {
+    frameMenuBoardUpright(aspect);
+    return;
+  }
   boardViewBox(inGame ? rig->position() : CUEBALL_START_POS,
                inGame ? rig->eulerAngles().y : 0.0f, low, high);
   const Vector2 centre = (framedLow + framedHigh) * 0.5f;
