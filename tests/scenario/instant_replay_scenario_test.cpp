@@ -5,6 +5,7 @@
 
 #include "scenario/board_play_fixture.h"
 #include "scenario/scripted_game.h"
+#include "engine/render/mesh_renderer.h"
 #include "support/script_play.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,8 @@ struct MatchSnapshot {
   bool standing = false;
   bool aiPlaying = false;
   float aimYaw = 0.0f;
+  bool guideLineDrawn = false;
+  bool guideRingDrawn = false;
 
   bool operator==(const MatchSnapshot&) const = default;
 };
@@ -111,6 +114,8 @@ MatchSnapshot snapshotOf(mainScript& g, engine::Engine& e) {
   s.standing = mainScript::ballIsStanding;
   s.aiPlaying = g.aiPlaying;
   s.aimYaw = g.cueRotValueX;
+  s.guideLineDrawn = g.guideMainLineRenderer->enabled();
+  s.guideRingDrawn = g.guideColRingRenderer->enabled();
   return s;
 }
 
@@ -202,7 +207,12 @@ TEST_F(InstantReplay, StartsAtTheStrikeAndEndsOnTheRestTheShotCameTo) {
 TEST_F(InstantReplay, LeavesTheMatchExactlyAsItFoundIt) {
   playAPot();
   mainScript& g = game();
+  // The guide with lines, so there is a drawn guide for the replay to hide.
+  g.guideType = mainScript::FULL;
+  g.showGuideWithType(mainScript::FULL);
+  frames(2);
   const MatchSnapshot before = snapshotOf(g, *engine_);
+  ASSERT_TRUE(before.guideLineDrawn);
   // Started at once, as the end of the frame that asks for it starts it, so that no
   // frame of the match runs between the two snapshots.
   g.replayLastShot();
@@ -217,6 +227,9 @@ TEST_F(InstantReplay, LeavesTheMatchExactlyAsItFoundIt) {
     EXPECT_EQ(during.bodies[std::size_t(b)].active, before.bodies[std::size_t(b)].active);
   }
   EXPECT_EQ(during.strikeCount, before.strikeCount);
+  // The guide of the aim at hand is not drawn over the replay.
+  EXPECT_FALSE(during.guideLineDrawn);
+  EXPECT_FALSE(during.guideRingDrawn);
   for (int i = 0; i < 3000 && g.replayView.playing; ++i) frames(1);
   ASSERT_FALSE(g.replayView.playing);
   const MatchSnapshot after = snapshotOf(g, *engine_);

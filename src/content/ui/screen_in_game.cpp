@@ -226,21 +226,24 @@ void makeReplayControls(BuildContext& context, GameObject& hud, GameObject& side
   engine::Image& veil = engine::ui::makePanel(hud, "ReplayBar", Anchors::fill(),
                                               Color{0.0f, 0.0f, 0.0f, 0.0f});
   GameObject& bar = veil.gameObject();
-  const Vector2 size{420.0f, 128.0f};
-  engine::Image& panel = makeSlate(bar, "Panel", fromTop(size, kBannerBandTop), palette::slate, 18.0f);
-  makeLabel(panel.gameObject(), "Title", fromTop({size.x - 32.0f, 40.0f}, 8.0f), "REPLAY: SHOT 1",
-            kTextButton, true, palette::amber)
-      .wrap = false;
+  // One low row just under the turn coin, so the replay keeps most of the board in view.
   const Vector2 button{190.0f, 56.0f};
-  engine::Button& speed =
-      makeMenuButton(panel.gameObject(), "SpeedBtn",
-                     place(point::bottom, point::bottom, {-(button.x + 12.0f) * 0.5f, 14.0f}, button),
-                     "HALF SPEED", ButtonLook::Quiet, kTextBody);
+  const float title = 224.0f;
+  const float gap = 12.0f;
+  const Vector2 size{16.0f + title + 2.0f * (gap + button.x) + 16.0f, button.y + 16.0f};
+  engine::Image& panel = makeSlate(bar, "Panel", fromTop(size, 126.0f), palette::slate, 18.0f);
+  makeLabel(panel.gameObject(), "Title", place(point::left, point::left, {16.0f, 0.0f}, {title, 40.0f}),
+            "REPLAY: SHOT 1", kTextButton, true, palette::amber)
+      .wrap = false;
+  engine::Button& speed = makeMenuButton(
+      panel.gameObject(), "SpeedBtn",
+      place(point::left, point::left, {16.0f + title + gap, 0.0f}, button), "HALF SPEED",
+      ButtonLook::Quiet, kTextBody);
   bindWithClick(speed, context.engine, {{"toggleReplaySpeed", {}}});
-  engine::Button& back =
-      makeMenuButton(panel.gameObject(), "EndBtn",
-                     place(point::bottom, point::bottom, {(button.x + 12.0f) * 0.5f, 14.0f}, button),
-                     "BACK TO GAME", ButtonLook::Primary, kTextBody);
+  engine::Button& back = makeMenuButton(
+      panel.gameObject(), "EndBtn",
+      place(point::left, point::left, {16.0f + title + 2.0f * gap + button.x, 0.0f}, button),
+      "BACK TO GAME", ButtonLook::Primary, kTextBody);
   bindWithClick(back, context.engine, {{"endReplay", {}}});
   bar.setActive(false);
 }

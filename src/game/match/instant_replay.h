@@ -12,6 +12,7 @@
 
 namespace engine {
 class GameObject;
+class MeshRenderer;
 }
 
 namespace game {
@@ -88,6 +89,15 @@ struct ReplayView {
   };
   // The models of the nineteen pieces and the striker, then the camera.
   std::array<Held, ShotRecording::kBodies + 1> held{};
+  // The cue sticks and the aiming guide stand where the match left them, not where the
+  // replay is: their renderers are off while it plays, and back as they were after.
+  struct Hidden {
+    engine::MeshRenderer* renderer = nullptr;
+    bool enabled = false;
+  };
+  static constexpr std::size_t kMaxHidden = 32;
+  std::array<Hidden, kMaxHidden> hidden{};
+  std::size_t hiddenCount = 0;
   float timeScale = 1.0f;
   // The chase camera's way: the direction the striker was launched in.
   engine::Vector3 chaseAlong{0.0f, 0.0f, 1.0f};

@@ -11,6 +11,7 @@
 
 #include "engine/app/event_log.h"
 #include "engine/input/input.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/text.h"
 #include "game/main_script.h"
 #include "game/set_active.h"
@@ -37,6 +38,18 @@ Vector3 chasePlace(const Vector3& striker, const Vector3& along) {
   place.x = engine::clamp(place.x, -kChaseReach, kChaseReach);
   place.z = engine::clamp(place.z, -kChaseReach, kChaseReach);
   return place;
+}
+
+// Turns off every renderer in object's subtree, keeping what each was.
+void hideRenderers(ReplayView& view, engine::GameObject* object) {
+  if (object == nullptr) return;
+  if (auto* renderer = object->getComponent<engine::MeshRenderer>()) {
+    if (view.hiddenCount < ReplayView::kMaxHidden) {
+      view.hidden[view.hiddenCount++] = {renderer, renderer->enabled()};
+      renderer->setEnabled(false);
+    }
+  }
+  for (engine::GameObject* child : object->children()) hideRenderers(view, child);
 }
 
 }  // namespace
@@ -106,6 +119,12 @@ void mainScript::startRequestedReplay() {
   }
   hold(view.held[ShotRecording::kStriker], cueBallMeshTrans);
   hold(view.held[ShotRecording::kBodies], cameraObjTransform);
+  view.hiddenCount = 0;
+  for (GameObject* stick : cuesObjArray) hideRenderers(view, stick);
+  for (GameObject* guide : {guideMainLineTransform, guideColRingTransform, guideDirStrikerTrans,
+                            guideDirTargetTrans, guideFullLineTransform}) {
+    hideRenderers(view, guide);
+  }
 
   // Behind the striker along the way it was launched (the first step it moved in).
   const Vector3 start = shotRecording.sample(0)[ShotRecording::kStriker].position;
@@ -197,6 +216,11 @@ void mainScript::endReplay() {
     held.object->setLocalScale(held.localScale);
     held.object->setActive(held.active);
     held = {};
+  }
+  // Back in the reverse order, so a renderer met twice ends as it first was.
+  while (view.hiddenCount > 0) {
+    const ReplayView::Hidden& hidden = view.hidden[--view.hiddenCount];
+    hidden.renderer->setEnabled(hidden.enabled);
   }
   setActive(replayBarObj, false);
   // A pause taken meanwhile keeps its own stopped clock.
