@@ -295,6 +295,11 @@ TEST_F(InstantReplay, IsRefusedWhileTheShotRunsAndEndsByTheKeyOrTheBackKey) {
   frames(2);
   EXPECT_TRUE(engine_->scene().get("Canvas/InGame/LeftSideBtnsParent/ReplayBtn").activeSelf());
 
+  // Not while a finger is down on the board: the frozen match would miss its release.
+  play("0 touch-down 640 420\n1 key r\n3 touch-up\n");
+  EXPECT_FALSE(g.replayView.playing) << "a replay would still be playing two frames on";
+  frames(2);
+
   // R starts it and R ends it at once.
   play("0 key r\n");
   ASSERT_TRUE(g.replayView.playing);

@@ -92,7 +92,9 @@ void mainScript::replayLastShot() {
 void mainScript::startRequestedReplay() {
   const bool requested = replayView.requested;
   replayView.requested = false;
-  if (!requested || !canReplay()) return;
+  // Not while a finger holds the striker or draws an aim: the frozen match would miss
+  // its release.
+  if (!requested || !canReplay() || eng().input().pointerHeld()) return;
   engine::Engine& e = eng();
   ReplayView& view = replayView;
   view.playing = true;
