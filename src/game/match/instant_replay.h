@@ -101,6 +101,8 @@ struct ReplayView {
   float timeScale = 1.0f;
   // The chase camera's way: the direction the striker was launched in.
   engine::Vector3 chaseAlong{0.0f, 0.0f, 1.0f};
+  // How much further than usual the camera stands (more in an upright window).
+  float chasePull = 1.0f;
   engine::Vector3 cameraPosition{0.0f};
   engine::Vector3 cameraLook{0.0f};
 };

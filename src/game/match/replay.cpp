@@ -31,10 +31,14 @@ constexpr float kChaseRate = 5.0f;
 // The rest stays in view this long before the match comes back, in real seconds.
 constexpr float kRestHold = 0.8f;
 
-// The chase camera's place for the striker at `striker` launched along `along`; it stays
-// over the board's frame, so the view never drops behind the rim.
-Vector3 chasePlace(const Vector3& striker, const Vector3& along) {
-  Vector3 place = striker - along * kChaseBack + Vector3(0.0f, kChaseUp, 0.0f);
+// An upright window sees less of the board's width: the camera stands this much further.
+constexpr float kPortraitPullBack = 1.4f;
+
+// The chase camera's place for the striker at `striker` launched along `along`, `pull`
+// times its usual distance; it stays over the board's frame, so the view never drops
+// behind the rim.
+Vector3 chasePlace(const Vector3& striker, const Vector3& along, float pull) {
+  Vector3 place = striker + (Vector3(0.0f, kChaseUp, 0.0f) - along * kChaseBack) * pull;
   place.x = engine::clamp(place.x, -kChaseReach, kChaseReach);
   place.z = engine::clamp(place.z, -kChaseReach, kChaseReach);
   return place;
@@ -139,7 +143,8 @@ void mainScript::startRequestedReplay() {
       break;
     }
   }
-  view.cameraPosition = chasePlace(start, view.chaseAlong);
+  view.chasePull = e.screenHeight() > e.screenWidth() ? kPortraitPullBack : 1.0f;
+  view.cameraPosition = chasePlace(start, view.chaseAlong, view.chasePull);
   view.cameraLook = start + view.chaseAlong * kChaseAhead;
   showReplayPoses(0.0f);
   placeReplayCamera();
@@ -193,7 +198,7 @@ void mainScript::replayStage() {
 
   const Vector3 striker = shotRecording.poseAt(ShotRecording::kStriker, view.time).position;
   const float follow = 1.0f - std::exp(-kChaseRate * real);
-  view.cameraPosition = engine::lerp(view.cameraPosition, chasePlace(striker, view.chaseAlong), follow);
+  view.cameraPosition = engine::lerp(view.cameraPosition, chasePlace(striker, view.chaseAlong, view.chasePull), follow);
   view.cameraLook = engine::lerp(view.cameraLook, striker + view.chaseAlong * kChaseAhead, follow);
   placeReplayCamera();
   if (view.time >= end && view.holdLeft <= 0.0f) endReplay();
