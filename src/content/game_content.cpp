@@ -376,7 +376,9 @@ void writeGameState(engine::Engine& engine, engine::JsonWriter& out) {
                shownText(g->guiRightSideText != nullptr ? &g->guiRightSideText->gameObject()
                                                         : nullptr,
                          g->guiRightSideText))
-        .field("camDistance", g->camDistance);
+        .field("camDistance", g->camDistance)
+        .field("replaying", g->replayView.playing)
+        .field("replayShot", g->shotRecording.complete() ? g->shotRecording.shot() : 0);
   }
   out.field("seed", static_cast<unsigned long long>(engine.seed()));
   out.field("gameTime", engine.clock().time());

@@ -21,6 +21,7 @@
 #include "engine/core/math.h"
 #include "engine/physics/raycast_hit.h"
 #include "game/game_types.h"
+#include "game/match/instant_replay.h"
 #include "game/match/match_state.h"
 #include "game/match/match_rules.h"
 
@@ -87,6 +88,8 @@ class mainScript final : public engine::Behaviour, public MatchState {
   // the striker's contacts.
   void start() override;
   void update() override;
+  // The frame routine's stages, in order (match/frame_loop.cpp).
+  void frameStages();
   void fixedUpdate() override;
   void onTriggerEnter(const engine::TriggerEvent& event) override;
   void onTriggerExit(const engine::TriggerEvent& event) override;
@@ -127,6 +130,15 @@ class mainScript final : public engine::Behaviour, public MatchState {
     MatchState match{};
   };
   PracticeUndoState practiceUndoState{};
+  // The last shot as it was drawn, and its replay while one is shown.
+  ShotRecording shotRecording;
+  ReplayView replayView;
+  // REPLAY by the pause button, and the bar shown over the replay (its title and the
+  // caption of its speed button).
+  GameObject* replayBtnObj = nullptr;
+  GameObject* replayBarObj = nullptr;
+  engine::Text* replayTitleText = nullptr;
+  engine::Text* replaySpeedText = nullptr;
   // The group of practice's UNDO and RE-RACK buttons, shown only in practice.
   GameObject* practiceButtonsObj = nullptr;
   int ballToBePlaced = 0;
@@ -283,6 +295,8 @@ class mainScript final : public engine::Behaviour, public MatchState {
   std::array<GameObject*, TOTAL_CHALLENGE_LEVELS> chalSelLevelBtnsArray{};
   GameObject* chalSelLevelBtnsParentTrans = nullptr;
   engine::RectTransform* chalSelLevelBtnsParentRectTrans = nullptr;
+  // "x of 30 cleared" on the level select.
+  engine::Text* chalProgressText = nullptr;
   // Makes a copy of the level button template under the same strip, for level `index`
   // (the scene's way of duplicating its own objects); set by the content before start.
   std::function<GameObject&(const GameObject& levelButton, int index)> copyLevelButton;
@@ -634,6 +648,31 @@ class mainScript final : public engine::Behaviour, public MatchState {
   // The practice buttons shown while a practice run is live.
   void showPracticeButtons();
 
+  // The instant replay (match/replay.cpp).
+  void registerReplayOperations();
+  // The models' poses now, as the recording keeps them.
+  [[nodiscard]] ShotRecording::Sample replaySample() const;
+  // A complete shot to show, the match at rest on screen and nothing else under way.
+  [[nodiscard]] bool canReplay() const;
+  // Asks for the last shot to be played back from the strike to its rest; the match
+  // freezes under it from the end of this frame.
+  void replayLastShot();
+  // The end of a frame: the replay asked for starts, when it still can.
+  void startRequestedReplay();
+  // Half speed and full speed, also while the replay plays.
+  void toggleReplaySpeed();
+  void showReplaySpeed();
+  // Puts the models, the camera and the clock back as the replay found them.
+  void endReplay();
+  // The models at the recording's poses `seconds` after the strike.
+  void showReplayPoses(float seconds);
+  // The camera at the chase view's place, looking where it looks.
+  void placeReplayCamera();
+  // Match frame while a replay plays: its time, the poses, the chase camera, its end.
+  void replayStage();
+  // Match frame: the R key and the REPLAY button's visibility.
+  void replayControlsStage();
+
   // Match end and solo modes (match/match_end.cpp).
   // The result screen, win sound, unlocks and statistics at the end of a match.
   void gameCompleteEvent();
@@ -849,7 +888,8 @@ class mainScript final : public engine::Behaviour, public MatchState {
   // Builds the thirty challenge level buttons from the first one.
   void challengeLevSelectInit();
   void addLevelButtonListener(GameObject* btn, int val);
-  // Hides the lock of every level up to curChallengeLevel.
+  // Hides the lock of every level up to curChallengeLevel, lights the stars each cleared
+  // level earned and counts the cleared levels.
   void refreshChalLevelSelectUI();
   // The strip's x that keeps the highest unlocked level in view.
   [[nodiscard]] static float chalLevelStripX(int level);

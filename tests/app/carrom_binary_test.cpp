@@ -362,4 +362,36 @@ TEST_F(CarromBinary, AnUnwritableDataDirectoryRunsWithoutSaving) {
   EXPECT_FALSE(run.output.empty());  // says once that nothing will be saved
 }
 
+TEST_F(CarromBinary, TheRKeyOfAScriptReplaysTheLastShotAndTheOutputsSaySo) {
+  // A practice break, then Shift+R once it has come to rest.
+  const std::string script = write(
+      "replay.txt",
+      "40 call setGameMode 3\n40 call setModeType 2\n40 call startNewGame\n"
+      "600 slider Canvas/InGame/PowerMeters/Parent/SetPower/Slider 1\n"
+      "601 click Canvas/InGame/PowerMeters/Parent/SetPower/StrikeBtn\n"
+      "1000 key shift+r\n");
+  const ProgramRun run = runCarrom(headless("--frames 1030 --input " + script + " --events " +
+                                            path("events.jsonl") + " --dump-state " +
+                                            path("state.json")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::ifstream events(path("events.jsonl"));
+  int replays = 0;
+  for (std::string line; std::getline(events, line);) {
+    const testing_support::Json event = testing_support::parseJson(line);
+    if (!event.is_object() || event.at("type") != "replay") continue;
+    ++replays;
+    EXPECT_EQ(event.at("shot").get<int>(), 1);
+    EXPECT_TRUE(event.at("halfSpeed").get<bool>());
+  }
+  EXPECT_EQ(replays, 1);
+  std::ifstream in(path("state.json"));
+  std::stringstream text;
+  text << in.rdbuf();
+  const testing_support::Json state = testing_support::parseJson(text.str());
+  ASSERT_TRUE(state.is_object());
+  EXPECT_TRUE(state.at("replaying").get<bool>());
+  EXPECT_EQ(state.at("replayShot").get<int>(), 1);
+  EXPECT_EQ(state.at("strikeCount").get<int>(), 1);
+}
+
 }  // namespace

@@ -76,7 +76,8 @@ TEST_F(MatchEnd, AWonChallengeUnlocksTheNextLevelAndTheSavedProgressNeverGoesDow
     EXPECT_EQ(g.curChallengeLevel, c.levelAfter);
     EXPECT_EQ(store().getInt("curChallengeLevel", -1), c.storedAfter);
     EXPECT_EQ(textOf(g.gmOverSoloScoreText), "LEVEL COMPLETED");
-    EXPECT_EQ(textOf(g.gmOverSoloScoreBestText), "");
+    // The line under it tells the stars the clear earned, not a best score.
+    EXPECT_NE(textOf(g.gmOverSoloScoreBestText).find(" OF 3 STARS: "), std::string::npos);
     EXPECT_TRUE(shown(g.gmOverSoloScoreParticleObj));
     EXPECT_FALSE(shown(g.gmOverSoloPlayAgainBtn));
     EXPECT_TRUE(shown(g.gmOverSoloNextLevelBtn));

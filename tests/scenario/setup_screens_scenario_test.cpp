@@ -394,6 +394,55 @@ TEST_F(SetupScreens, TheLevelListIsLockedUntilLevelsAreWon) {
   EXPECT_EQ(game.curChallengeLevel, 1);
 }
 
+TEST_F(SetupScreens, ClearedLevelsShowTheirStarsAndTheListCountsThem) {
+  // Four levels cleared (level 5 is the highest open): two with stars kept, one with a
+  // damaged value and one from before stars were kept.
+  {
+    engine::Store store = engine::Store::open(dataDir_);
+    store.setInt("curChallengeLevel", 4);
+    store.setInt("challengeStars0", 3);
+    store.setInt("challengeStars2", 2);
+    store.setString("challengeStars3", "lots");
+  }
+  ScriptedGame g(dataDir_);
+  mainScript& game = g.game();
+  const auto starsOf = [&](int level) {
+    const std::string row = kLevels + std::to_string(level) + "/Stars";
+    if (!g.at(row).activeSelf()) return 0;
+    int lit = 0;
+    for (int s = 0; s < 3; ++s) {
+      lit += g.component<engine::Image>(row + "/Star" + std::to_string(s)).color.a > 0.5f;
+    }
+    return lit;
+  };
+  const auto progress = [&] {
+    return g.component<engine::Text>("Canvas/SelectChallenge/BG/Progress").text();
+  };
+  ASSERT_EQ(g.play("0 click Canvas/MainMenu/ChallengesBtn\n"), "");
+  ASSERT_EQ(mainScript::curScreen, "SelectChallenge");
+  EXPECT_EQ(progress(), "4 of 30 cleared");
+  const int expected[] = {3, 1, 2, 1, 0, 0};
+  for (int level = 0; level < 6; ++level) EXPECT_EQ(starsOf(level), expected[level]) << level;
+  for (int level = 6; level < 30; ++level) EXPECT_EQ(starsOf(level), 0) << level;
+
+  // Level 5 cleared in twice as many shots as it has coins: two stars, saved.
+  ASSERT_EQ(g.play("0 click " + kLevels + "4\n"), "");
+  ASSERT_EQ(mainScript::curScreen, "InGame");
+  g.seconds(8.0f);
+  ASSERT_TRUE(game.tossDone);
+  const int targets = game::challengeArrays::targetCount(4);
+  game.strikeCount = 2 * targets;
+  for (int k = 0; k < targets; ++k) game.holesTriggerOnEnter(10 + k);
+  ASSERT_TRUE(game.bChallengeWon);
+  EXPECT_EQ(g.engine().store().getInt("challengeStars4", -1), 2);
+  g.seconds(1.0f);
+  ASSERT_EQ(g.play("0 key back\n60 click Canvas/MainMenu/ChallengesBtn\n"), "");
+  ASSERT_EQ(mainScript::curScreen, "SelectChallenge");
+  EXPECT_EQ(progress(), "5 of 30 cleared");
+  EXPECT_EQ(starsOf(4), 2);
+  EXPECT_EQ(starsOf(3), 1);
+}
+
 TEST_F(SetupScreens, TheLevelListScrollsToTheStoredProgress) {
   struct Case {
     int stored;

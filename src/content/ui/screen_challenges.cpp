@@ -33,6 +33,9 @@ constexpr Vector2 kPortraitWindow{640.0f, 392.0f};
 // which for the last column of a row shows two columns past it: the strip has room for them.
 constexpr float kStripWidth = (kColumns + 2) * kColumnPitch;
 constexpr float kPageStep = 3.0f * kColumnPitch;
+// A level button's row of stars.
+constexpr float kStarSize = 28.0f;
+constexpr float kStarPitch = 34.0f;
 
 Anchors levelPlace(int index) {
   Anchors a;
@@ -50,7 +53,7 @@ Anchors levelPlace(int index) {
 // Builds level button `index` under the strip. Its first child is the number text, as the
 // game expects when it renumbers copies; "Lock" veils a level not yet unlocked.
 GameObject& makeLevelButton(engine::Engine& engine, GameObject& strip, int index,
-                            const engine::Sprite* lockIcon) {
+                            const engine::Sprite* lockIcon, const engine::Sprite* starIcon) {
   engine::Image& face =
       makeSlate(strip, std::to_string(index), levelPlace(index), palette::button, 14.0f);
   GameObject& object = face.gameObject();
@@ -66,6 +69,17 @@ GameObject& makeLevelButton(engine::Engine& engine, GameObject& strip, int index
   makePicture(veil.gameObject(), "Icon",
               Anchors::pinned(point::bottom, {38.0f, 38.0f}, {0.0f, 10.0f}), lockIcon,
               palette::muted);
+  // The stars a cleared level earned, under its number; the game shows the row and
+  // lights as many as were earned.
+  engine::RectTransform& stars = engine::ui::makeRect(
+      object, "Stars", Anchors::pinned(point::bottom, {3.0f * kStarPitch, kStarSize}, {0.0f, 8.0f}));
+  for (int s = 0; s < 3; ++s) {
+    makePicture(stars.gameObject(), "Star" + std::to_string(s),
+                Anchors::pinned(point::left, {kStarSize, kStarSize},
+                                {float(s) * kStarPitch + (kStarPitch - kStarSize) * 0.5f, 0.0f}),
+                starIcon, palette::amber);
+  }
+  stars.gameObject().setActive(false);
   return object;
 }
 
@@ -75,6 +89,11 @@ void buildSelectChallenge(BuildContext& context, GameObject& canvas) {
   // The window, then the paging row: the two arrows and the hint, which goes under them
   // upright.
   makeStack(*frame.panel, {.paddingTop = 96.0f}, {.paddingTop = 96.0f}).lineSpacing = 16.0f;
+  // How many levels are cleared, in the header's right corner (the game fills it in).
+  engine::Text& progress = makeLabel(
+      *frame.panel, "Progress", Anchors::pinned(point::topRight, {230.0f, 44.0f}, {-26.0f, -16.0f}),
+      "0 of 30 cleared", kTextBody, true, palette::amber, engine::TextAlign::Right);
+  progress.wrap = false;
   for (GameObject* part : frame.panel->children()) layoutOf(*part).ignore = true;
   engine::RectTransform& window =
       engine::ui::makeRect(*frame.panel, "Viewport", fromTop(kWindow, 96.0f));
@@ -88,7 +107,8 @@ void buildSelectChallenge(BuildContext& context, GameObject& canvas) {
   stripPlace.pivot = point::topLeft;
   stripPlace.sizeDelta = {kStripWidth, kWindow.y};
   engine::RectTransform& strip = engine::ui::makeRect(window.gameObject(), "Levels", stripPlace);
-  makeLevelButton(context.engine, strip.gameObject(), 0, context.art.icon(IconKind::Lock));
+  makeLevelButton(context.engine, strip.gameObject(), 0, context.art.icon(IconKind::Lock),
+                  context.art.icon(IconKind::Star));
 
   // Paging moves only the view; it changes nothing in the game.
   const auto pager = [&](std::string name, std::string_view label, float x, float step) {
@@ -120,10 +140,13 @@ void buildSelectChallenge(BuildContext& context, GameObject& canvas) {
 
 engine::GameObject& cloneLevelButton(const engine::GameObject& levelButton, int index) {
   engine::GameObject* strip = levelButton.parent();
-  const engine::GameObject* lock = levelButton.find("Lock/Icon");
-  const engine::Image* icon = lock != nullptr ? lock->getComponent<engine::Image>() : nullptr;
-  return ui::makeLevelButton(levelButton.scene().engine(), *strip, index,
-                             icon != nullptr ? icon->sprite : nullptr);
+  const auto spriteOf = [&levelButton](std::string_view path) -> const engine::Sprite* {
+    const engine::GameObject* found = levelButton.find(path);
+    const engine::Image* image = found != nullptr ? found->getComponent<engine::Image>() : nullptr;
+    return image != nullptr ? image->sprite : nullptr;
+  };
+  return ui::makeLevelButton(levelButton.scene().engine(), *strip, index, spriteOf("Lock/Icon"),
+                             spriteOf("Stars/Star0"));
 }
 
 }  // namespace content

@@ -213,6 +213,41 @@ void makePracticeButtons(BuildContext& context, GameObject& hud) {
   group.setActive(false);
 }
 
+// REPLAY above the pause button (it follows the button to either side with the hand
+// mode), and the bar shown while a replay plays: its title, the speed switch and the way
+// back. Under the bar a clear veil takes every touch, so nothing reaches the match.
+void makeReplayControls(BuildContext& context, GameObject& hud, GameObject& sideButtons) {
+  engine::Button& replay = makeMenuButton(
+      sideButtons, "ReplayBtn", place(point::top, point::bottom, {0.0f, 14.0f}, {112.0f, 60.0f}),
+      "REPLAY", ButtonLook::Quiet, kTextBody);
+  bindWithClick(replay, context.engine, {{"replayLastShot", {}}});
+  replay.gameObject().setActive(false);
+
+  engine::Image& veil = engine::ui::makePanel(hud, "ReplayBar", Anchors::fill(),
+                                              Color{0.0f, 0.0f, 0.0f, 0.0f});
+  GameObject& bar = veil.gameObject();
+  // One low row just under the turn coin, so the replay keeps most of the board in view.
+  const Vector2 button{190.0f, 56.0f};
+  const float title = 224.0f;
+  const float gap = 12.0f;
+  const Vector2 size{16.0f + title + 2.0f * (gap + button.x) + 16.0f, button.y + 16.0f};
+  engine::Image& panel = makeSlate(bar, "Panel", fromTop(size, 126.0f), palette::slate, 18.0f);
+  makeLabel(panel.gameObject(), "Title", place(point::left, point::left, {16.0f, 0.0f}, {title, 40.0f}),
+            "REPLAY: SHOT 1", kTextButton, true, palette::amber)
+      .wrap = false;
+  engine::Button& speed = makeMenuButton(
+      panel.gameObject(), "SpeedBtn",
+      place(point::left, point::left, {16.0f + title + gap, 0.0f}, button), "HALF SPEED",
+      ButtonLook::Quiet, kTextBody);
+  bindWithClick(speed, context.engine, {{"toggleReplaySpeed", {}}});
+  engine::Button& back = makeMenuButton(
+      panel.gameObject(), "EndBtn",
+      place(point::left, point::left, {16.0f + title + 2.0f * gap + button.x, 0.0f}, button),
+      "BACK TO GAME", ButtonLook::Primary, kTextBody);
+  bindWithClick(back, context.engine, {{"endReplay", {}}});
+  bar.setActive(false);
+}
+
 }  // namespace
 
 void buildInGame(BuildContext& context, GameObject& canvas) {
@@ -288,6 +323,8 @@ void buildInGame(BuildContext& context, GameObject& canvas) {
 
   makePracticeButtons(context, hud);
   makeBanner(context, hud);
+  // Last, so that the replay's veil lies over every other part of the match screen.
+  makeReplayControls(context, hud, side);
 
   // The board stays clear of the turn coin above it and, in landscape, of the meter and
   // the corner buttons at its sides, with room below for pulling the cue back; upright it

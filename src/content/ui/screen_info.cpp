@@ -78,7 +78,7 @@ void addDesktopKeysLine(GameObject& panel) {
   engine::Text& keys =
       makeLabel(panel, "Keys", line,
                 "KEYS   LEFT / RIGHT aim (SHIFT: x10)   UP / DOWN or mouse wheel: power   "
-                "SPACE strike",
+                "SPACE strike   R replay",
                 kTextSmall, false, palette::muted);
   respond(keys.gameObject(), line,
           Anchors::pinned(point::bottom, {kPortraitPanelWidth - 48.0f, 60.0f}, {0.0f, 58.0f}));

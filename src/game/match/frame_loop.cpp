@@ -8,6 +8,11 @@
 namespace game {
 
 void mainScript::update() {
+  frameStages();
+  startRequestedReplay();
+}
+
+void mainScript::frameStages() {
   engine::Engine& e = eng();
   const engine::Input& input = e.input();
 
@@ -33,6 +38,12 @@ void mainScript::update() {
     messageBoxOk(e.takeLateNotice(), "");
   }
 
+  // A replay gives way to the pause screen, which the back key or a lost focus opens.
+  if (replayView.playing &&
+      (input.backKeyUp() || e.application().focusLostThisFrame() || curScreen != "InGame")) {
+    endReplay();
+  }
+
   // The back key works on every screen; in the match it opens the pause screen. A match
   // whose window loses the focus pauses the same way, so nothing runs on unwatched.
   if (input.backKeyUp() && !screenChangePending()) {
@@ -47,6 +58,11 @@ void mainScript::update() {
 
   // The match.
   if (curScreen == "InGame") {
+    replayControlsStage();
+    if (replayView.playing) {
+      replayStage();
+      return;
+    }
     showPracticeButtons();
     if (!bBallInHand && ballIsStanding && !aiPlaying && tossDone &&
         controlMode[currentTurn] == DRAG_CUE) {
@@ -95,6 +111,7 @@ void mainScript::restDetection() {
     if (engine::length(body->velocity()) > BALL_STANDING_VEL) ballIsStanding = false;
   }
   if (!ballIsStanding) return;
+  if (shotRecording.recording()) shotRecording.finish(replaySample());
   onBallStand();
 
   engine::EventLog& log = eng().eventLog();

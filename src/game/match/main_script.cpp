@@ -87,6 +87,7 @@ void mainScript::registerOperations() {
   commands.addFloat("hitTheBall", [this](float power) { hitTheBall(power); });
   registerPowerControlOperations();
   registerPracticeOperations();
+  registerReplayOperations();
 
   // The setup screens, settings and rules.
   commands.add("goToChallengeSelect", [this] { goToChallengeSelect(); });

@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/levels/challenge_stars.h"
 #include "game/main_script.h"
 #include "game/set_active.h"
 
@@ -37,6 +38,12 @@ void mainScript::gameCompleteEvent() {
       setActive(gmOverSoloNextLevelBtn, bChallengeWon);
       if (bChallengeWon) {
         setText(gmOverSoloScoreText, "LEVEL COMPLETED");
+        // The level just played is still curChallengeLevel here, before the unlock.
+        const int stars = challengeStars::forClear(strikeCount, challengeTargetCount);
+        challengeStars::record(store(), curChallengeLevel, stars);
+        setText(gmOverSoloScoreBestText,
+                std::to_string(stars) + " OF 3 STARS: " + std::to_string(strikeCount) +
+                    (strikeCount == 1 ? " SHOT" : " SHOTS"));
         curChallengeLevel = std::min(curChallengeLevel + 1, TOTAL_CHALLENGE_LEVELS - 1);
         // The stored value is the highest level ever unlocked: replaying an earlier level
         // never lowers it.

@@ -93,6 +93,9 @@ void mainScript::startGame() {
   if (modeType == SINGLE_PLAYER && playerNames[1].find("[ CPU ]") == std::string::npos) {
     playerNames[1] += " [ CPU ]";
   }
+  // A new match has no last shot to replay.
+  endReplay();
+  shotRecording.clear();
   e.clock().setTimeScale(1.0f);
 
   // The striker waits right of centre on player 1's baseline.

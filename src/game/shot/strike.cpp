@@ -41,6 +41,7 @@ void mainScript::hitTheBall(float shotPower) {
 
   keepPracticeUndoState();
   ++strikeCount;
+  shotRecording.begin(strikeCount, replaySample());
   setActive(guiBallDisplayObj, false);
   if (cueBallCollider != nullptr) cueBallCollider->setTrigger(false);
 
@@ -109,6 +110,7 @@ void mainScript::hitTheBall(float shotPower) {
 // Every physics step: the striker's damping (with the powder setting), its model's spin
 // and the scripted first contact.
 void mainScript::fixedUpdate() {
+  if (shotRecording.recording()) shotRecording.add(replaySample());
   if (cueBallRigidbody == nullptr || cueBallObj == nullptr) return;
   Vector3 v = cueBallRigidbody->velocity();
   if (engine::length(v) > 0.0f) {

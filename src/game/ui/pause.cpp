@@ -67,6 +67,7 @@ void mainScript::pauseUnpauseGame() {
 
 void mainScript::quitToMainMenu() {
   engine::Engine& e = eng();
+  endReplay();
   if (!bGameOver) {
     saveTotalTime();
     saveTotalBalls();

@@ -10,6 +10,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "game/levels/challenge_stars.h"
 #include "game/main_script.h"
 #include "game/set_active.h"
 #include "game/ui/notification_script.h"
@@ -33,16 +34,26 @@ GameObject* findNamed(GameObject* root, std::string_view name) {
   return nullptr;
 }
 
+// A star earned, and one still to earn: dim but visible, so the row says "of three".
+constexpr engine::Color kStarLit{0.878f, 0.541f, 0.071f, 1.0f};
+constexpr engine::Color kStarDim{1.0f, 1.0f, 1.0f, 0.22f};
+
 }  // namespace
 
 void mainScript::findUIObjectsAndComponents() {
   engine::Scene& scene = eng().scene();
   const auto find = [&scene](std::string_view path) { return scene.find(path); };
 
+  chalProgressText = componentOf<engine::Text>(find("Canvas/SelectChallenge/BG/Progress"));
   notificationObj = find("Canvas/InGame/NotificationParent/Notification");
   notificationComp = componentOf<notificationScript>(notificationObj);
   okBtnObj = find("Canvas/InGame/OkBtn/Btn");
   practiceButtonsObj = find("Canvas/InGame/PracticeBtns");
+  replayBtnObj = find("Canvas/InGame/LeftSideBtnsParent/ReplayBtn");
+  replayBarObj = find("Canvas/InGame/ReplayBar");
+  replayTitleText = componentOf<engine::Text>(find("Canvas/InGame/ReplayBar/Panel/Title"));
+  replaySpeedText =
+      componentOf<engine::Text>(find("Canvas/InGame/ReplayBar/Panel/SpeedBtn/Label"));
   okBtnParentRectTrans = componentOf<engine::RectTransform>(find("Canvas/InGame/OkBtn"));
   leftSideBtnsParentRectTrans =
       componentOf<engine::RectTransform>(find("Canvas/InGame/LeftSideBtnsParent"));
@@ -209,6 +220,24 @@ void mainScript::refreshChalLevelSelectUI() {
       setActive(chalSelLevelBtnsArray[i]->child("Lock"), false);
     }
   }
+  int cleared = 0;
+  for (int i = 0; i < TOTAL_CHALLENGE_LEVELS; ++i) {
+    const int stars = challengeStars::shown(store(), i, curChallengeLevel);
+    if (stars > 0) ++cleared;
+    GameObject* row = chalSelLevelBtnsArray[i] != nullptr ? chalSelLevelBtnsArray[i]->child("Stars")
+                                                          : nullptr;
+    if (row == nullptr) continue;
+    setActive(row, stars > 0);
+    for (int s = 0; s < challengeStars::kMaxStars; ++s) {
+      if (auto* star = componentOf<engine::Image>(row->child("Star" + std::to_string(s)))) {
+        star->color = s < stars ? kStarLit : kStarDim;
+      }
+    }
+  }
+  if (chalProgressText != nullptr) {
+    chalProgressText->setText(std::to_string(cleared) + " of " +
+                              std::to_string(TOTAL_CHALLENGE_LEVELS) + " cleared");
+  }
 }
 
 float mainScript::chalLevelStripX(int level) {
@@ -223,9 +252,9 @@ void mainScript::goToChallengeSelect() {
   setGameMode(CHALLENGES);
   setModeType(SOLO);
   gameNameTargetPos = 1.0f;
-  refreshChalLevelSelectUI();
   const int stored = store().getInt("curChallengeLevel", 0);
   curChallengeLevel = stored >= 0 && stored < TOTAL_CHALLENGE_LEVELS ? stored : 0;
+  refreshChalLevelSelectUI();
   if (chalSelLevelBtnsParentRectTrans != nullptr) {
     chalSelLevelBtnsParentRectTrans->anchoredPosition.x = chalLevelStripX(curChallengeLevel);
   }
