@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #endif
 
@@ -34,16 +35,19 @@ class FrameTimes {
     interval_[next_] = intervalMs;
     next_ = (next_ + 1) % kKept;
     count_ = std::min(count_ + 1, kKept);
+    ++total_;
   }
   void reset() { count_ = next_ = 0; }
-  // {"frames": n, "workMeanMs": ..., "workP95Ms": ..., "intervalMeanMs": ..., ...}
+  // {"frames": n, "workMeanMs": ..., "workP95Ms": ..., "intervalMeanMs": ..., ...,
+  // "total": every frame since the page started}. "frames" counts the kept samples only,
+  // so it stops growing at kKept; "total" tells whether the game still runs.
   std::string json() const {
-    char text[256];
+    char text[288];
     std::snprintf(text, sizeof text,
                   "{\"frames\": %zu, \"workMeanMs\": %.3f, \"workP95Ms\": %.3f, "
-                  "\"intervalMeanMs\": %.3f, \"intervalP95Ms\": %.3f}",
+                  "\"intervalMeanMs\": %.3f, \"intervalP95Ms\": %.3f, \"total\": %llu}",
                   count_, mean(work_), percentile95(work_), mean(interval_),
-                  percentile95(interval_));
+                  percentile95(interval_), static_cast<unsigned long long>(total_));
     return text;
   }
 
@@ -66,6 +70,7 @@ class FrameTimes {
   Samples interval_{};
   std::size_t next_ = 0;
   std::size_t count_ = 0;
+  std::uint64_t total_ = 0;
 };
 
 struct Loop {

@@ -5,6 +5,7 @@
 #include "engine/core/json_writer.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 
 namespace app {
@@ -24,6 +25,8 @@ std::string uiRectJson(engine::Engine& eng, const std::string& path) {
       .field("width", r.width)
       .field("height", r.height)
       .field("active", object->activeInHierarchy())
+      // Buttons do nothing while a screen change holds the UI's input.
+      .field("held", eng.eventSystem() != nullptr && eng.eventSystem()->held())
       .endObject();
   return writer.str();
 }

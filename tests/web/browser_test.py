@@ -156,13 +156,14 @@ class Game:
             time.sleep(0.1)
 
     def settled_rect(self, path, timeout=30.0):
-        """The rect of an active element once it has stopped sliding in."""
+        """The rect of an active element once it has stopped sliding in and the screen
+        change that brought it has let go of the UI's input."""
         deadline = time.monotonic() + timeout
         last = None
         while True:
             rect = self.rect(path)
             check(rect is not None, f"no UI element {path}")
-            if rect["active"] and rect == last:
+            if rect["active"] and not rect["held"] and rect == last:
                 return rect
             if time.monotonic() > deadline:
                 raise CheckFailed(f"{path} did not come to rest on screen")
@@ -201,6 +202,15 @@ class Game:
         check(text == "tap to start", f"the prompt reads {text!r}")
         self.tap(VIEW_WIDTH / 2, VIEW_HEIGHT / 2)
         check(self.page.evaluate("document.getElementById('start').hidden"), "the prompt stayed")
+        self.wait_for_menu()
+
+    def wait_for_menu(self):
+        """The page opens on the splash, which gives way to the game on its main menu."""
+        self.wait_state(
+            lambda s: s["scene"] == "GameScene" and s["curScreen"] == "MainMenu",
+            "the splash to give way to the main menu",
+            30,
+        )
 
     def persisted(self):
         self.page.wait_for("Module.carromPersisted()", "the data to reach IndexedDB", timeout=30)
@@ -218,10 +228,11 @@ def check_page(game, report):
         (width, height) == (VIEW_WIDTH * PIXEL_RATIO, VIEW_HEIGHT * PIXEL_RATIO),
         f"the canvas is {width}x{height}, not the viewport at the pixel ratio",
     )
-    check(game.rect("Canvas/MainMenu/ExitBtn") is None, "the page offers an EXIT button")
-    check(game.state()["curScreen"] == "MainMenu", "the page did not open on the main menu")
+    check(game.state()["scene"] == "SplashScene", "the page did not open on the splash")
     game.tap_to_start()
     check(game.state()["curScreen"] == "MainMenu", "the tap on the prompt reached the game")
+    check(game.rect("Canvas/MainMenu/PlayVsComputerBtn") is not None, "no main menu")
+    check(game.rect("Canvas/MainMenu/ExitBtn") is None, "the page offers an EXIT button")
     report["audio after the tap"] = page.evaluate(
         "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
     )
@@ -271,6 +282,7 @@ def check_saved_data(game, report):
     )
     game.persisted()
     game.load()
+    game.tap_to_start()
     state = game.state()
     check(state["soundEnabled"] == before, "a damaged store did not give the default setting")
     kept_aside = page.evaluate(
@@ -278,7 +290,6 @@ def check_saved_data(game, report):
     )
     check(len(kept_aside) == 1, f"the damaged file was not kept aside: {kept_aside}")
     report["damaged store notice"] = state["msgText"] or state["notifText"]
-    game.tap_to_start()
 
 
 def strike_gesture(game, release_on_button):
@@ -392,7 +403,7 @@ def strike_problem(before, after):
 def check_link(game, browser):
     page = game.page
     address = game.url.rsplit("/", 1)[0] + "/rating-link-target"
-    frames = page.evaluate("Module.carromFrameTimes().frames")
+    frames = page.evaluate("Module.carromFrameTimes().total")
     # As from the tap on the game's link: a browser opens tabs only from a user's gesture.
     opened_it = page.evaluate(f"Module.carromOpenUrl({json.dumps(address)})", user_gesture=True)
     check(opened_it, "the link was refused")
@@ -409,7 +420,7 @@ def check_link(game, browser):
     here = [t for t in targets if t["targetId"] == page.target_id]
     check(here and here[0]["url"] == game.url, "the game's page left its address")
     time.sleep(0.5)
-    check(page.evaluate("Module.carromFrameTimes().frames") != frames, "the game stopped")
+    check(page.evaluate("Module.carromFrameTimes().total") != frames, "the game stopped")
     browser.send("Target.closeTarget", {"targetId": opened[0]["targetId"]})
 
 
@@ -460,6 +471,12 @@ def main():
                 step()
             except (CheckFailed, devtools.DevToolsError) as error:
                 failures.append(str(error))
+                # What the page showed when it failed, kept beside the match's picture.
+                if args.screenshot:
+                    failed = os.path.splitext(args.screenshot)[0] + "-failed.png"
+                    with open(failed, "wb") as out:
+                        out.write(screenshot(page))
+                    print(f"the page as it failed: {failed}", file=sys.stderr)
                 break
         if failures:
             print("page console:\n  " + "\n  ".join(page.console()[-40:]), file=sys.stderr)
