@@ -242,6 +242,7 @@ void buildInGame(BuildContext& context, GameObject& canvas) {
   context.slideY(turn);
 
   makeScorePanels(context, hud);
+  buildScoreboard(context, hud);
 
   // Under the banner band; upright in the row of controls below the board.
   engine::Image& readout =
@@ -289,11 +290,11 @@ void buildInGame(BuildContext& context, GameObject& canvas) {
   makePracticeButtons(context, hud);
   makeBanner(context, hud);
 
-  // The board stays clear of the turn coin above it and, in landscape, of the meter and
-  // the corner buttons at its sides, with room below for pulling the cue back; upright it
-  // fills the width above the controls.
+  // The board stays clear of the turn coin and the scoreboard above it and, in landscape,
+  // of the meter and the corner buttons at its sides, with room below for pulling the cue
+  // back; upright it fills the width between the scoreboard's row and the controls.
   context.layout.hudLandscape = {150.0f, 124.0f, 150.0f, 72.0f};
-  context.layout.hudPortrait = {12.0f, 132.0f, 12.0f, kBottomRow + kMeterSize.y + 16.0f};
+  context.layout.hudPortrait = {12.0f, 250.0f, 12.0f, kBottomRow + kMeterSize.y + 16.0f};
 }
 
 }  // namespace content::ui
