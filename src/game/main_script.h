@@ -143,7 +143,12 @@ class mainScript final : public engine::Behaviour, public MatchState {
     engine::Text* points = nullptr;
     engine::Text* queen = nullptr;
     engine::Text* turn = nullptr;
+    engine::Text* foul = nullptr;
     engine::Text* gain = nullptr;
+    // The words of this player's last foul, shown until the next strike (the strike count
+    // it was made at), or empty.
+    std::string foulText;
+    int foulAtStrike = -1;
     // The "+n" over the tray: coins landed while it shows, and the seconds it has left.
     int gainCount = 0;
     float gainTimeLeft = 0.0f;
@@ -162,7 +167,7 @@ class mainScript final : public engine::Behaviour, public MatchState {
   std::array<engine::Text*, 3> scoreboardSoloTexts{};
   std::array<CoinFlight, 3> coinFlights{};
   // The figures the scoreboard was last filled from; it is filled again when they change.
-  std::array<int, 21> scoreboardShownKey{};
+  std::array<int, 23> scoreboardShownKey{};
   std::array<std::string, 2> scoreboardShownNames{};
   bool scoreboardStale = true;
   int ballToBePlaced = 0;
@@ -668,6 +673,8 @@ class mainScript final : public engine::Behaviour, public MatchState {
   void scoreboardStage();
   // Every card and figure filled from the match state as it stands.
   void refreshScoreboard();
+  // The shot of `player` was a foul, told on the card in words until the next strike.
+  void scoreboardFoul(TURN player, std::string_view words);
   // A coin (or the queen) just pocketed by `shooter` at `dropAt` sets off for its owner's
   // tray.
   void flyCoinToTray(int piece, TURN shooter, const Vector3& dropAt);

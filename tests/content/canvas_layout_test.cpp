@@ -261,6 +261,7 @@ const GameText kLongestTexts[] = {
     {"Canvas/InGame/Scoreboard/Player1Card/TurnText", "CHRISTOPHERSON'S TURN"},
     {"Canvas/InGame/Scoreboard/Player2Card/TurnText", "CHRISTOPHERSON'S TURN"},
     {"Canvas/InGame/Scoreboard/Player1Card/Gain", "+19"},
+    {"Canvas/InGame/Scoreboard/Player2Card/Foul", "FOUL: STRIKER POCKETED"},
     {"Canvas/InGame/Scoreboard/SoloPanel/Level", "LEVEL 30"},
     {"Canvas/InGame/Scoreboard/SoloPanel/CoinsLeft", "COINS LEFT 19"},
     {"Canvas/InGame/Scoreboard/SoloPanel/Shots", "SHOTS 999"},

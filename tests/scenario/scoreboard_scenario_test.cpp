@@ -171,6 +171,28 @@ TEST_F(Scoreboard, APocketedCoinFliesIntoItsOwnersTrayAndCountsOne) {
   EXPECT_EQ(shown(card(1, "Gain")), "");
 }
 
+TEST_F(Scoreboard, AStrikerFoulIsToldInWordsOnTheFoulersCardUntilTheNextStrike) {
+  startMatch(mainScript::CLASSIC);
+  game().strikeCount = 1;
+  // Straight back into player 1's own corner pocket.
+  placeStriker(8.0f);
+  aimAt(13.1f, -13.1f);
+  ASSERT_GT(shoot(0.4f), 0.0f);
+  frames(2);
+  ASSERT_EQ(mainScript::currentTurn, game::PLAYER_2);
+  EXPECT_EQ(shown(card(0, "Foul")), "FOUL: STRIKER POCKETED");
+  EXPECT_EQ(shown(card(1, "Foul")), "");
+  expectCardsMatchTheDump();
+
+  // Player 2's strike: the foul was the shot before, and is no longer told.
+  placeStriker(0.0f);
+  aimAt(-8.0f, -12.0f);
+  ASSERT_GT(shoot(0.15f), 0.0f);
+  frames(2);
+  EXPECT_EQ(shown(card(0, "Foul")), "");
+  expectCardsMatchTheDump();
+}
+
 TEST_F(Scoreboard, AgainstTheComputerTheHumanIsYouAndTheComputerKeepsItsName) {
   startMatch(mainScript::CLASSIC, mainScript::SINGLE_PLAYER);
   frames(2);

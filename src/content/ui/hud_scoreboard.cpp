@@ -3,7 +3,8 @@
 // only shows words and pictures; the game fills them in and shows the parts its mode uses.
 //
 //   Scoreboard/Player1Card, Player2Card: Highlight (the amber rim of the player to move),
-//     Panel, Avatar, Name, Tray (ColourChip, Coins), Points, Queen, TurnText, Gain ("+1")
+//     Panel, Avatar, Name, Tray (ColourChip, Coins), Points, Queen, TurnText, Foul,
+//     Gain ("+1")
 //   Scoreboard/SoloPanel: Level, CoinsLeft, Shots
 //   Scoreboard/Flights/Coin0..2: coins flying from a pocket to their owner's tray
 
@@ -29,6 +30,7 @@ constexpr float kAvatarSize = 56.0f;
 constexpr float kTextLeft = 12.0f + kAvatarSize + 10.0f;
 constexpr float kInset = 10.0f;
 constexpr int kFlights = 3;
+constexpr Color kFoulRed{0.98f, 0.42f, 0.36f, 1.0f};
 
 // A row of the card `height` tall, `top` below its top edge, from `left` to `right` in.
 Anchors row(float top, float height, float left, float right) {
@@ -95,6 +97,9 @@ void makeCard(BuildContext& context, GameObject& board, int player) {
            engine::TextAlign::Right);
   cardText(card, "Queen", row(62.0f, 24.0f, kTextLeft, kInset), kTextSmall, false, palette::muted);
   cardText(card, "TurnText", row(86.0f, 24.0f, kInset, kInset), kTextSmall, true, palette::amber,
+           engine::TextAlign::Center);
+  // The last shot's foul, in the row the turn words take on the other card.
+  cardText(card, "Foul", row(86.0f, 24.0f, kInset, kInset), kTextSmall, true, kFoulRed,
            engine::TextAlign::Center);
   // Pops in the top-right corner as a coin lands in the tray.
   cardText(card, "Gain", row(6.0f, 28.0f, kCardWidth - 70.0f, kInset), kTextBody, true,

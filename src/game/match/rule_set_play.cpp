@@ -66,6 +66,7 @@ void mainScript::strokeTimerStage() {
   toggleSelectedCue(false);
   showPowerMeter(false);
   hideBottomBlinkingText();
+  scoreboardFoul(currentTurn, "STROKE TIME UP");
   applyEffects(rules::strokeTimeUp(*this, currentTurn));
   armNextTurn(true);
 }

@@ -40,6 +40,10 @@ void setShown(engine::Text* text, const std::string& content) {
 
 float easeInOut(float t) { return t * t * (3.0f - 2.0f * t); }
 
+bool foulShown(const mainScript::ScoreboardCard& card, int strikeCount) {
+  return !card.foulText.empty() && card.foulAtStrike == strikeCount;
+}
+
 }  // namespace
 
 void mainScript::findScoreboard() {
@@ -58,6 +62,7 @@ void mainScript::findScoreboard() {
     card.points = part<engine::Text>(scene, at + "/Points");
     card.queen = part<engine::Text>(scene, at + "/Queen");
     card.turn = part<engine::Text>(scene, at + "/TurnText");
+    card.foul = part<engine::Text>(scene, at + "/Foul");
     card.gain = part<engine::Text>(scene, at + "/Gain");
     setActive(card.card, false);
     if (card.gain != nullptr) card.gain->gameObject().setActive(false);
@@ -79,9 +84,15 @@ void mainScript::findScoreboard() {
 }
 
 void mainScript::scoreboardStage() {
+  // A foul is told until the next strike; a new match (not yet live) starts with none.
+  for (ScoreboardCard& card : scoreboardCards) {
+    if (!card.foulText.empty() && (!tossDone || card.foulAtStrike != strikeCount)) {
+      card.foulText.clear();
+    }
+  }
   // Every figure a card or the solo panel shows, so any change of the match state, from
   // whichever path (a pocket, a foul's give-back, an undo, a new board), is shown at once.
-  const std::array<int, 21> key{int(gameMode),
+  const std::array<int, 23> key{int(gameMode),
                                 int(modeType),
                                 int(ruleSet),
                                 int(currentTurn),
@@ -101,7 +112,9 @@ void mainScript::scoreboardStage() {
                                 chosenAvatar[0],
                                 chosenAvatar[1],
                                 boardNumber,
-                                tossDone ? 1 : 0};
+                                tossDone ? 1 : 0,
+                                foulShown(scoreboardCards[0], strikeCount) ? 1 : 0,
+                                foulShown(scoreboardCards[1], strikeCount) ? 1 : 0};
   if (scoreboardStale || key != scoreboardShownKey || playerNames != scoreboardShownNames) {
     scoreboardShownKey = key;
     if (playerNames != scoreboardShownNames) scoreboardShownNames = playerNames;
@@ -131,6 +144,8 @@ void mainScript::refreshScoreboard() {
     const bool toMove = tossDone && !figures.turn.empty();
     setShown(card.turn, toMove ? figures.turn : std::string());
     setActive(card.highlight, toMove);
+    // The turn words take the row when a player fouled and still plays on.
+    setShown(card.foul, !toMove && foulShown(card, strikeCount) ? card.foulText : std::string());
     if (card.colourChip != nullptr) {
       // Freestyle plays no colour of its own: any coin counts for whoever pockets it.
       const bool colour = !(gameMode == CLASSIC && ruleSet == FREESTYLE_RULES);
@@ -152,6 +167,13 @@ void mainScript::refreshScoreboard() {
     setShown(scoreboardSoloTexts[1], solo.coinsLeft);
     setShown(scoreboardSoloTexts[2], solo.shots);
   }
+}
+
+void mainScript::scoreboardFoul(TURN player, std::string_view words) {
+  ScoreboardCard& card = scoreboardCards[std::size_t(player)];
+  card.foulText = words;
+  card.foulAtStrike = strikeCount;
+  scoreboardStale = true;
 }
 
 void mainScript::flyCoinToTray(int piece, TURN shooter, const Vector3& dropAt) {
