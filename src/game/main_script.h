@@ -615,6 +615,9 @@ class mainScript final : public engine::Behaviour, public MatchState {
   void showRuleSetChoice();
   // The score line of a rule set with points: shown during its matches, hidden otherwise.
   void showScoreLine();
+  // The score line would lie under the second player's scoreboard card (a narrow
+  // landscape window); the cards' points then say it alone (ui/scoreboard.cpp).
+  [[nodiscard]] bool scoreLineCrowded() const;
   // Each player's points, as the score line and the pause screen show them.
   [[nodiscard]] std::string scoreLineText() const;
   // The next board of a series: a fresh rack, the breaker's striker on its baseline.

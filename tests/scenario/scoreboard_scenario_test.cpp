@@ -221,3 +221,29 @@ TEST_F(Scoreboard, SoloModesShowTheirOwnFiguresAndNoCards) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 4:3 window: the second card reaches under the score line's place.
+class NarrowScoreboard : public Scoreboard {
+ protected:
+  NarrowScoreboard() {
+    settings_.screenWidth = 800;
+    settings_.screenHeight = 600;
+  }
+};
+
+TEST_F(NarrowScoreboard, TheScoreLineGivesWayToTheCardsThatCarryThePoints) {
+  game().setRuleSet(mainScript::OFFICIAL_RULES);
+  startMatch(mainScript::CLASSIC);
+  frames(2);
+  EXPECT_FALSE(find("Canvas/InGame/RightSideText")->activeSelf());
+  EXPECT_EQ(shown(card(0, "Points")), "0 PTS");
+  EXPECT_EQ(shown(card(1, "Points")), "0 PTS");
+  // Widened, the window has room for both again.
+  engine_->setScreenSize(1280, 720);
+  frames(2);
+  EXPECT_TRUE(find("Canvas/InGame/RightSideText")->activeSelf());
+}
+
+}  // namespace

@@ -121,7 +121,28 @@ void mainScript::scoreboardStage() {
     scoreboardStale = false;
     refreshScoreboard();
   }
+  // The window may have turned or narrowed: the score line gives way to the cards when
+  // they would overlap, and comes back when there is room again.
+  if (gameMode != TIME_TRIAL && guiRightSideText != nullptr) {
+    const bool line = rules::hasPoints(*this) && !scoreLineCrowded();
+    if (guiRightSideText->gameObject().activeSelf() != line) showScoreLine();
+  }
   stepCoinFlights(eng().clock().unscaledDeltaTime());
+}
+
+bool mainScript::scoreLineCrowded() const {
+  const ScoreboardCard& second = scoreboardCards[1];
+  if (guiRightSideText == nullptr || second.card == nullptr || modeType == SOLO) return false;
+  const auto* line = guiRightSideText->gameObject().getComponent<engine::RectTransform>();
+  const auto* card = second.card->getComponent<engine::RectTransform>();
+  const engine::Canvas* canvas = eng().canvas();
+  if (line == nullptr || card == nullptr || canvas == nullptr) return false;
+  // Upright the cards have a row of their own. In landscape both hang in the top strip, so
+  // their sides decide it (the score line's height changes while it slides in).
+  if (canvas->portrait()) return false;
+  const engine::ScreenRect a = line->screenRect();
+  const engine::ScreenRect b = card->screenRect();
+  return a.x < b.x + b.width && b.x < a.x + a.width;
 }
 
 void mainScript::refreshScoreboard() {
