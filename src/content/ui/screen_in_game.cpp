@@ -26,6 +26,7 @@ constexpr float kBottomRow = kMargin + 72.0f + 16.0f;
 // clips, so no banner ever covers them; in landscape the power meter stands beside it.
 constexpr float kBannerBandTop = 176.0f;
 constexpr float kBannerBandHeight = 150.0f;
+constexpr float kBannerBandTopUpright = 250.0f;
 
 // A rect whose own point `pivot` sits `position` from the parent's point `anchor`.
 Anchors place(Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
@@ -175,6 +176,10 @@ void makeBanner(BuildContext& context, GameObject& hud) {
   band.position = {0.0f, -kBannerBandTop};
   band.sizeDelta = {0.0f, kBannerBandHeight};
   GameObject& parent = engine::ui::makeRect(hud, "NotificationParent", band).gameObject();
+  // Upright the scoreboard's cards make a row under the coin: the band starts below them.
+  Anchors uprightBand = band;
+  uprightBand.position.y = -kBannerBandTopUpright;
+  respond(parent, band, uprightBand);
   parent.addComponent<engine::RectMask>();
   // It hangs from the band's top edge: the game slides it between its anchor (just above
   // the band, where the band hides it) and this designed place.
