@@ -231,6 +231,11 @@ TEST(AssetsUi, HudCoinIconsShowWhiteBlackQueenAndAnEmptySlot) {
   EXPECT_LT(black.luma(), 0.3f);
   EXPECT_EQ(black.a, 1.0f);
   EXPECT_GT(queen.r, 2.5f * queen.g);
+  // Her star at the centre: gold, far lighter than her crimson.
+  const Pixel star = unitPixel(icons[2], 0.0f, 0.0f);
+  EXPECT_GT(star.r, 0.8f);
+  EXPECT_GT(star.g, 0.6f);
+  EXPECT_GT(star.luma() - queen.luma(), 0.3f);
   EXPECT_LT(empty.a, 0.5f);
   EXPECT_GT(empty.a, 0.0f);
   // The white coin keeps a dark outline so it reads on a light panel.
