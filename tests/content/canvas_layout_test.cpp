@@ -253,6 +253,8 @@ const GameText kLongestTexts[] = {
     {"Canvas/Stats/BG/Group/CoinsPocketed/Value", "9999999"},
     {"Canvas/InGame/Scoreboard/Player1Card/Name", "Christopherson"},
     {"Canvas/InGame/Scoreboard/Player2Card/Name", "Christopherson"},
+    {"Canvas/InGame/Scoreboard/Player2Card/Name", "Christop. (CPU)"},
+    {"Canvas/InGame/Scoreboard/Player2Card/TurnText", "COMPUTER'S TURN"},
     {"Canvas/InGame/Scoreboard/Player1Card/Tray/Coins", "18 COINS"},
     {"Canvas/InGame/Scoreboard/Player2Card/Tray/Coins", "18 COINS"},
     {"Canvas/InGame/Scoreboard/Player1Card/Points", "999 PTS"},

@@ -104,7 +104,7 @@ TEST(ScoreboardFigures, OnlyThePlayerToMoveIsNamedForTheTurn) {
       {PLAYER_1, false, "ASHA'S TURN", ""},
       {PLAYER_2, false, "", "RAVI'S TURN"},
       {PLAYER_1, true, "YOUR TURN", ""},
-      {PLAYER_2, true, "", "RAVI'S TURN"},
+      {PLAYER_2, true, "", "COMPUTER'S TURN"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + c.second);
@@ -112,7 +112,9 @@ TEST(ScoreboardFigures, OnlyThePlayerToMoveIsNamedForTheTurn) {
     EXPECT_EQ(sb::cardFigures(s, PLAYER_1, c.toMove, kNames, c.againstComputer).turn, c.first);
     EXPECT_EQ(sb::cardFigures(s, PLAYER_2, c.toMove, kNames, c.againstComputer).turn, c.second);
   }
-  EXPECT_EQ(sb::cardName("Ravi [ CPU ]", PLAYER_2), "Ravi");
+  EXPECT_EQ(sb::cardName("Ravi [ CPU ]", PLAYER_2), "Ravi (CPU)");
+  EXPECT_EQ(sb::cardName("Christopherson [ CPU ]", PLAYER_2), "Christop. (CPU)");
+  EXPECT_EQ(sb::cardName("Christopherson", PLAYER_1), "Christopherson");
   EXPECT_EQ(sb::cardName("   ", PLAYER_2), "Player 2");
   EXPECT_EQ(sb::turnText(PLAYER_1, {"", "x"}, false), "PLAYER 1'S TURN");
 }

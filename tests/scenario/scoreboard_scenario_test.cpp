@@ -193,12 +193,23 @@ TEST_F(Scoreboard, AStrikerFoulIsToldInWordsOnTheFoulersCardUntilTheNextStrike) 
   expectCardsMatchTheDump();
 }
 
-TEST_F(Scoreboard, AgainstTheComputerTheHumanIsYouAndTheComputerKeepsItsName) {
+TEST_F(Scoreboard, AgainstTheComputerTheHumanIsYouAndTheComputerSaysSo) {
   startMatch(mainScript::CLASSIC, mainScript::SINGLE_PLAYER);
+  game().strikeCount = 1;
   frames(2);
   EXPECT_EQ(shown(card(0, "TurnText")), "YOUR TURN");
-  EXPECT_EQ(shown(card(1, "Name")), "Ravi");
+  EXPECT_EQ(shown(card(1, "Name")), "Ravi (CPU)");
   EXPECT_EQ(shown(card(1, "TurnText")), "");
+  // A shot that pockets nothing hands the turn to the computer.
+  placeStriker(0.0f);
+  aimAt(8.0f, 12.0f);
+  frames(2);
+  game().hitTheBall(0.15f);
+  for (int i = 0; i < kRestFrames && mainScript::currentTurn == game::PLAYER_1; ++i) frames(1);
+  ASSERT_EQ(mainScript::currentTurn, game::PLAYER_2);
+  frames(2);
+  EXPECT_EQ(shown(card(1, "TurnText")), "COMPUTER'S TURN");
+  EXPECT_EQ(shown(card(0, "TurnText")), "");
 }
 
 TEST_F(Scoreboard, SoloModesShowTheirOwnFiguresAndNoCards) {

@@ -84,10 +84,22 @@ void mainScript::findScoreboard() {
 }
 
 void mainScript::scoreboardStage() {
-  // A foul is told until the next strike; a new match (not yet live) starts with none.
+  // A foul is told until the next strike; a new match (not yet live) starts with none,
+  // and nothing of the last one is still in the air or counting in a tray.
   for (ScoreboardCard& card : scoreboardCards) {
     if (!card.foulText.empty() && (!tossDone || card.foulAtStrike != strikeCount)) {
       card.foulText.clear();
+    }
+    if (!tossDone && card.gainTimeLeft > 0.0f) {
+      card.gainTimeLeft = 0.0f;
+      if (card.gain != nullptr) card.gain->gameObject().setActive(false);
+    }
+  }
+  if (!tossDone) {
+    for (CoinFlight& flight : coinFlights) {
+      if (flight.age < 0.0f) continue;
+      flight.age = -1.0f;
+      if (flight.image != nullptr) flight.image->gameObject().setActive(false);
     }
   }
   // Every figure a card or the solo panel shows, so any change of the match state, from

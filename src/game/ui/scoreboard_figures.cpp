@@ -33,6 +33,18 @@ std::string queenWords(const MatchState& s, TURN player, TURN toMove) {
   return {};
 }
 
+constexpr std::string_view kComputerTag = " [ CPU ]";
+
+// The name without the computer's tag; an empty one as "Player 1" or "Player 2".
+std::string bareName(const std::string& name, TURN player) {
+  std::string shown = name;
+  if (shown.ends_with(kComputerTag)) shown.resize(shown.size() - kComputerTag.size());
+  if (std::all_of(shown.begin(), shown.end(), [](unsigned char c) { return std::isspace(c); })) {
+    shown = player == PLAYER_1 ? "Player 1" : "Player 2";
+  }
+  return shown;
+}
+
 }  // namespace
 
 int coinsOf(const MatchState& s, TURN player) {
@@ -52,18 +64,17 @@ int pointsOf(const MatchState& s, TURN player) {
 }
 
 std::string cardName(const std::string& name, TURN player) {
-  constexpr std::string_view kComputerTag = " [ CPU ]";
-  std::string shown = name;
-  if (shown.ends_with(kComputerTag)) shown.resize(shown.size() - kComputerTag.size());
-  if (std::all_of(shown.begin(), shown.end(), [](unsigned char c) { return std::isspace(c); })) {
-    shown = player == PLAYER_1 ? "Player 1" : "Player 2";
-  }
-  return shown;
+  // Long enough for most names, short enough that the " (CPU)" after it fits the card.
+  constexpr std::size_t kComputerNameLength = 9;
+  std::string shown = bareName(name, player);
+  if (!name.ends_with(kComputerTag)) return shown;
+  if (shown.size() > kComputerNameLength) shown = shown.substr(0, kComputerNameLength - 1) + ".";
+  return shown + " (CPU)";
 }
 
 std::string turnText(TURN toMove, const std::array<std::string, 2>& names, bool againstComputer) {
-  if (againstComputer && toMove == PLAYER_1) return "YOUR TURN";
-  return upper(cardName(names[std::size_t(toMove)], toMove)) + "'S TURN";
+  if (againstComputer) return toMove == PLAYER_1 ? "YOUR TURN" : "COMPUTER'S TURN";
+  return upper(bareName(names[std::size_t(toMove)], toMove)) + "'S TURN";
 }
 
 CardFigures cardFigures(const MatchState& s, TURN player, TURN toMove,

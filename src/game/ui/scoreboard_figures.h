@@ -39,16 +39,16 @@ struct SoloFigures {
 // (the score line shows the same sum).
 [[nodiscard]] int pointsOf(const MatchState& s, TURN player);
 
-// The name as a card shows it: the computer's " [ CPU ]" tag left off (the card is the
-// computer's already), an empty name as "Player 1" or "Player 2".
+// The name as a card shows it: the computer's " [ CPU ]" tag as a short " (CPU)" after a
+// name cut to fit, an empty name as "Player 1" or "Player 2".
 [[nodiscard]] std::string cardName(const std::string& name, TURN player);
 
 // `againstComputer`: the human is player 1 and is "YOU" on the turn line.
 [[nodiscard]] CardFigures cardFigures(const MatchState& s, TURN player, TURN toMove,
                                       const std::array<std::string, 2>& names,
                                       bool againstComputer);
-// "YOUR TURN" against the computer for the human, otherwise the name in capitals with
-// "'S TURN" ("ASHA'S TURN"), the name as cardName gives it.
+// Against the computer "YOUR TURN" and "COMPUTER'S TURN"; otherwise the name in capitals
+// with "'S TURN" ("ASHA'S TURN"), the name as cardName gives it.
 [[nodiscard]] std::string turnText(TURN toMove, const std::array<std::string, 2>& names,
                                    bool againstComputer);
 [[nodiscard]] SoloFigures soloFigures(const MatchState& s);
