@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/game_content.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/json_writer.h"
 #include "engine/ui/text.h"
 #include "scenario/board_play_fixture.h"
@@ -169,6 +170,32 @@ TEST_F(Scoreboard, APocketedCoinFliesIntoItsOwnersTrayAndCountsOne) {
   // The "+1" goes again after a moment.
   frames(120);
   EXPECT_EQ(shown(card(1, "Gain")), "");
+}
+
+TEST_F(Scoreboard, ACoinLandingInItsTraySoundsOnlyWithSoundOn) {
+  startMatch(mainScript::CLASSIC);
+  ASSERT_NE(mainScript::audioComponent, nullptr);
+  for (const bool sound : {true, false}) {
+    SCOPED_TRACE(sound);
+    mainScript::soundEnabled = sound;
+    // The board at rest is silent; the flight is the only thing that may sound.
+    frames(30);
+    mainScript::audioComponent->stop();
+    game().flyCoinToTray(3, game::PLAYER_1, game().ballsArray[3]->position());
+    engine::GameObject* flying = find("Canvas/InGame/Scoreboard/Flights/Coin0");
+    bool silentInFlight = true;
+    int frame = 0;
+    for (; frame < 120 && flying->activeInHierarchy(); ++frame) {
+      silentInFlight = silentInFlight && !mainScript::audioComponent->isPlaying();
+      frames(1);
+    }
+    ASSERT_FALSE(flying->activeInHierarchy()) << "never landed";
+    EXPECT_TRUE(silentInFlight);
+    EXPECT_EQ(mainScript::audioComponent->isPlaying(), sound);
+    EXPECT_EQ(shown(card(0, "Gain")), "+1");
+    frames(120);
+  }
+  mainScript::soundEnabled = true;
 }
 
 TEST_F(Scoreboard, AStrikerFoulIsToldInWordsOnTheFoulersCardUntilTheNextStrike) {
