@@ -350,6 +350,19 @@ void writeGameState(engine::Engine& engine, engine::JsonWriter& out) {
     pair("boardPoints", g->boardPoints);
     pair("matchPoints", g->matchPoints);
     pair("duesOwed", g->duesOwed);
+    out.key("ballsAssignment")
+        .beginArray()
+        .value(int(g->ballsAssignment[0]))
+        .value(int(g->ballsAssignment[1]))
+        .endArray();
+    // Who pocketed each piece of the rack still down (-1: nobody), by piece index.
+    out.key("pocketedBy").beginArray();
+    for (std::size_t k = 0; k < g->pocketedBy.size(); ++k) {
+      out.value(g->piecesPocketed.test(k) ? int(g->pocketedBy[k]) : -1);
+    }
+    out.endArray();
+    out.field("challengeTargetCount", g->challengeTargetCount)
+        .field("practiceCurRackNum", g->practiceCurRackNum);
     pair("playerNames", g->playerNames);
     pair("chosenAvatar", mainScript::chosenAvatar);
     out.field("guideType", int(g->guideType));

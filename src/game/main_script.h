@@ -141,6 +141,47 @@ class mainScript final : public engine::Behaviour, public MatchState {
   engine::Text* replaySpeedText = nullptr;
   // The group of practice's UNDO and RE-RACK buttons, shown only in practice.
   GameObject* practiceButtonsObj = nullptr;
+
+  // The match scoreboard (ui/scoreboard.cpp): a card per side, the solo figures, and the
+  // coins flying from a pocket into their owner's tray.
+  struct ScoreboardCard {
+    GameObject* card = nullptr;
+    GameObject* highlight = nullptr;
+    engine::Image* avatar = nullptr;
+    engine::Image* colourChip = nullptr;
+    engine::RectTransform* tray = nullptr;
+    engine::Text* name = nullptr;
+    engine::Text* coins = nullptr;
+    engine::Text* points = nullptr;
+    engine::Text* queen = nullptr;
+    engine::Text* turn = nullptr;
+    engine::Text* foul = nullptr;
+    engine::Text* gain = nullptr;
+    // The words of this player's last foul, shown until the next strike (the strike count
+    // it was made at), or empty.
+    std::string foulText;
+    int foulAtStrike = -1;
+    // The "+n" over the tray: coins landed while it shows, and the seconds it has left.
+    int gainCount = 0;
+    float gainTimeLeft = 0.0f;
+  };
+  struct CoinFlight {
+    engine::Image* image = nullptr;
+    engine::RectTransform* rect = nullptr;
+    // Where it left the board, in canvas units from the bottom-left corner.
+    Vector2 from{0.0f};
+    int card = -1;
+    // Seconds since it left; below 0 the slot is free.
+    float age = -1.0f;
+  };
+  std::array<ScoreboardCard, 2> scoreboardCards{};
+  GameObject* scoreboardSoloPanel = nullptr;
+  std::array<engine::Text*, 3> scoreboardSoloTexts{};
+  std::array<CoinFlight, 3> coinFlights{};
+  // The figures the scoreboard was last filled from; it is filled again when they change.
+  std::array<int, 23> scoreboardShownKey{};
+  std::array<std::string, 2> scoreboardShownNames{};
+  bool scoreboardStale = true;
   int ballToBePlaced = 0;
   int coinsComingIndexAnim = 0;
   const Vector3 CUEBALL_START_POS{0.0f, 3.6f, -9.5f};
@@ -215,6 +256,8 @@ class mainScript final : public engine::Behaviour, public MatchState {
   std::array<const engine::AudioClip*, 2> cueballHitSounds{};
   std::array<const engine::AudioClip*, 2> ballPocketSounds{};
   const engine::AudioClip* gameWinSound = nullptr;
+  // A pocketed coin landing in its owner's tray on the scoreboard.
+  const engine::AudioClip* trayLandSound = nullptr;
   // The menu music's player (shell/music_player.h), or nullptr in a scene without music.
   musicPlayer* musicAudioSource = nullptr;
 
@@ -587,6 +630,9 @@ class mainScript final : public engine::Behaviour, public MatchState {
   void showRuleSetChoice();
   // The score line of a rule set with points: shown during its matches, hidden otherwise.
   void showScoreLine();
+  // The score line would lie under the second player's scoreboard card (a narrow
+  // landscape window); the cards' points then say it alone (ui/scoreboard.cpp).
+  [[nodiscard]] bool scoreLineCrowded() const;
   // Each player's points, as the score line and the pause screen show them.
   [[nodiscard]] std::string scoreLineText() const;
   // The next board of a series: a fresh rack, the breaker's striker on its baseline.
@@ -638,6 +684,19 @@ class mainScript final : public engine::Behaviour, public MatchState {
   [[nodiscard]] Vector3 baselineCentre(TURN player) const;
   // The turn indicator shows the coin of the player to move.
   void guiBallDisplay8BallInvoke();
+
+  // The scoreboard (ui/scoreboard.cpp).
+  void findScoreboard();
+  // Match frame: the cards and figures follow the match state, the flights move on.
+  void scoreboardStage();
+  // Every card and figure filled from the match state as it stands.
+  void refreshScoreboard();
+  // The shot of `player` was a foul, told on the card in words until the next strike.
+  void scoreboardFoul(TURN player, std::string_view words);
+  // A coin (or the queen) just pocketed by `shooter` at `dropAt` sets off for its owner's
+  // tray.
+  void flyCoinToTray(int piece, TURN shooter, const Vector3& dropAt);
+  void stepCoinFlights(float dt);
 
   // Practice's UNDO and RE-RACK (match/practice_undo.cpp).
   void registerPracticeOperations();

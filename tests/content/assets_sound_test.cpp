@@ -57,6 +57,7 @@ const Clip kClips[] = {
     {SoundKind::StrikerHit2, "striker hit 2", 0.04, 0.12},
     {SoundKind::ButtonClick, "button click", 0.01, 0.05},
     {SoundKind::WinChime, "win chime", 0.8, 2.0},
+    {SoundKind::TrayLand, "tray land", 0.06, 0.2},
 };
 
 TEST(AssetsSounds, EveryClipHasItsLengthAndNeverClipsOrClicks) {

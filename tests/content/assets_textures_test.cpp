@@ -121,6 +121,42 @@ TEST(AssetsPieces, CoinsHaveTheirColourAndVisibleEngravedRings) {
   }
 }
 
+TEST(AssetsPieces, TheQueenAloneCarriesAMarkThatDoesNotNeedColourToSee) {
+  // Gold pixels inside the inner ring: the queen's star, on no other coin.
+  const auto markPixels = [](const engine::Texture& t, float& markLuma) {
+    int count = 0;
+    float luma = 0.0f;
+    const int n = t.width();
+    for (int j = 0; j < n; ++j) {
+      for (int i = 0; i < n; ++i) {
+        const float x = (float(i) + 0.5f) / float(n) * 2.0f - 1.0f;
+        const float y = (float(j) + 0.5f) / float(n) * 2.0f - 1.0f;
+        if (std::sqrt(x * x + y * y) > content::kCoinRingRadii[0] - 0.05f) continue;
+        const Pixel p = unitPixel(t, x, y);
+        if (p.r > 0.75f && p.g > 0.55f && p.b < 0.45f && p.r > 1.4f * p.b) {
+          ++count;
+          luma += p.luma();
+        }
+      }
+    }
+    markLuma = count > 0 ? luma / float(count) : 0.0f;
+    return count;
+  };
+  float luma = 0.0f;
+  const engine::Texture queen = content::makeCoinTexture(content::CoinKind::Queen);
+  const int queenMark = markPixels(queen, luma);
+  // A visible share of the inner disc, far lighter than the crimson around it.
+  EXPECT_GT(queenMark, queen.width() * queen.width() / 200);
+  EXPECT_GT(luma - unitPixel(queen, 0.0f, 0.0f).luma(), 0.3f);
+  // Her centre stays crimson, inside the star's outline.
+  const Pixel centre = unitPixel(queen, 0.0f, 0.0f);
+  EXPECT_GT(centre.r, 2.5f * centre.g);
+  for (const content::CoinKind kind : {content::CoinKind::White, content::CoinKind::Black}) {
+    float ignored = 0.0f;
+    EXPECT_EQ(markPixels(content::makeCoinTexture(kind), ignored), 0) << int(kind);
+  }
+}
+
 TEST(AssetsPieces, StrikerSkinsAreDistinctAtAGlance) {
   std::vector<engine::Texture> skins;
   for (int k = 0; k < content::kStrikerSkinCount; ++k) {
@@ -195,6 +231,11 @@ TEST(AssetsUi, HudCoinIconsShowWhiteBlackQueenAndAnEmptySlot) {
   EXPECT_LT(black.luma(), 0.3f);
   EXPECT_EQ(black.a, 1.0f);
   EXPECT_GT(queen.r, 2.5f * queen.g);
+  // Her star at the centre: gold, far lighter than her crimson.
+  const Pixel star = unitPixel(icons[2], 0.0f, 0.0f);
+  EXPECT_GT(star.r, 0.8f);
+  EXPECT_GT(star.g, 0.6f);
+  EXPECT_GT(star.luma() - queen.luma(), 0.3f);
   EXPECT_LT(empty.a, 0.5f);
   EXPECT_GT(empty.a, 0.0f);
   // The white coin keeps a dark outline so it reads on a light panel.

@@ -251,6 +251,22 @@ const GameText kLongestTexts[] = {
     {"Canvas/SelectCue/BG/Cues/2/Owner", "YOU & COMPUTER"},
     {"Canvas/SelectCue/BG/Cues/2/Name", "Candy Stripes"},
     {"Canvas/Stats/BG/Group/CoinsPocketed/Value", "9999999"},
+    {"Canvas/InGame/Scoreboard/Player1Card/Name", "Christopherson"},
+    {"Canvas/InGame/Scoreboard/Player2Card/Name", "Christopherson"},
+    {"Canvas/InGame/Scoreboard/Player2Card/Name", "Christop. (CPU)"},
+    {"Canvas/InGame/Scoreboard/Player2Card/TurnText", "COMPUTER'S TURN"},
+    {"Canvas/InGame/Scoreboard/Player1Card/Tray/Coins", "18 COINS"},
+    {"Canvas/InGame/Scoreboard/Player2Card/Tray/Coins", "18 COINS"},
+    {"Canvas/InGame/Scoreboard/Player1Card/Points", "999 PTS"},
+    {"Canvas/InGame/Scoreboard/Player2Card/Queen", "COVER THE QUEEN"},
+    {"Canvas/InGame/Scoreboard/Player1Card/Queen", "QUEEN IN POCKET"},
+    {"Canvas/InGame/Scoreboard/Player1Card/TurnText", "CHRISTOPHERSON'S TURN"},
+    {"Canvas/InGame/Scoreboard/Player2Card/TurnText", "CHRISTOPHERSON'S TURN"},
+    {"Canvas/InGame/Scoreboard/Player1Card/Gain", "+19"},
+    {"Canvas/InGame/Scoreboard/Player2Card/Foul", "FOUL: STRIKER POCKETED"},
+    {"Canvas/InGame/Scoreboard/SoloPanel/Level", "LEVEL 30"},
+    {"Canvas/InGame/Scoreboard/SoloPanel/CoinsLeft", "COINS LEFT 19"},
+    {"Canvas/InGame/Scoreboard/SoloPanel/Shots", "SHOTS 999"},
 };
 
 TEST_F(CanvasLayoutTest, NoTextIsSmallerThanEighteenPixelsAt720p) {

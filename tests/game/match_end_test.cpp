@@ -151,12 +151,15 @@ TEST_F(MatchEnd, ATimeTrialScoreMustBeatTheBestToBeANewBest) {
     int bestAfter;
     const char* bestText;
     bool saved;
+    // Stars and the chime: only for a score above nothing.
+    bool celebrated = true;
   };
   const Case cases[] = {
       {1500, 1500, 1500, "BEST SCORE: 1500", false},  // equal is not a new best
       {1000, 1500, 1500, "BEST SCORE: 1500", false},
       {1750, 1500, 1750, "<color=#f90>NEW</color> BEST SCORE: 1750", true},
-      {0, 0, 0, "BEST SCORE: 0", false},
+      {0, 0, 0, "BEST SCORE: 0", false, false},
+      {0, 1500, 1500, "BEST SCORE: 1500", false, false},
       {250, 0, 250, "<color=#f90>NEW</color> BEST SCORE: 250", true},
   };
   for (const Case& c : cases) {
@@ -175,10 +178,10 @@ TEST_F(MatchEnd, ATimeTrialScoreMustBeatTheBestToBeANewBest) {
     }
     EXPECT_EQ(textOf(g.gmOverSoloScoreText), std::to_string(c.score));
     EXPECT_EQ(textOf(g.gmOverSoloScoreBestText), c.bestText);
-    EXPECT_TRUE(shown(g.gmOverSoloScoreParticleObj));
+    EXPECT_EQ(shown(g.gmOverSoloScoreParticleObj), c.celebrated);
     EXPECT_TRUE(shown(g.gmOverSoloPlayAgainBtn));
     EXPECT_FALSE(shown(g.gmOverSoloNextLevelBtn));
-    EXPECT_TRUE(scheduler().isInvoking(kWinSound));
+    EXPECT_EQ(scheduler().isInvoking(kWinSound), c.celebrated);
   }
   EXPECT_EQ(mainScript::totalGamesPlayed, int(std::size(cases)));
 }
@@ -200,6 +203,8 @@ TEST_F(MatchEnd, TheWinSoundPlaysAfterItsModesDelay) {
     prepare(c.mode, c.type);
     mainScript::audioComponent->stop();
     game().gameWinner = 0;
+    // A time trial celebrates only a real score.
+    game().scoreValue = 250;
     game().gameCompleteEvent();
     frames(c.framesBefore);
     EXPECT_TRUE(scheduler().isInvoking(kWinSound));

@@ -48,6 +48,19 @@ engine::Texture makeCoinTexture(CoinKind kind) {
   });
   for (const float ring : kCoinRingRadii)
     faces::engraveRing(texture, ring, look.groove, look.highlight);
+  if (kind == CoinKind::Queen) {
+    // The queen is told by a mark as well as by her colour: a gold star outline inside the
+    // inner ring, bright against the crimson even to an eye that cannot tell red, with a
+    // dark edge so it reads on the lighter lacquer too.
+    Painter painter = unitPainter(texture);
+    const float e = kQueenStarRadius + 0.08f;
+    painter.fill(-e, -e, e, e, hex(0x3a0206, 0.9f), [](float x, float y) {
+      return std::fabs(sdStar5(x, y, kQueenStarRadius, 0.45f)) - 0.042f;
+    });
+    painter.fill(-e, -e, e, e, hex(0xf4c450), [](float x, float y) {
+      return std::fabs(sdStar5(x, y, kQueenStarRadius, 0.45f)) - 0.026f;
+    });
+  }
   return texture;
 }
 

@@ -19,6 +19,8 @@ enum class CoinKind { White, Black, Queen };
 inline constexpr int kPieceTextureSize = 128;
 // The two engraved rings on every coin, as fractions of the coin's radius.
 inline constexpr std::array<float, 2> kCoinRingRadii{0.48f, 0.72f};
+// The outer radius (unit plane) of the gold star outline that marks the queen's face.
+inline constexpr float kQueenStarRadius = 0.36f;
 
 // White: ivory; Black: ebony; Queen: crimson; each with the two engraved rings.
 [[nodiscard]] engine::Texture makeCoinTexture(CoinKind kind);

@@ -102,6 +102,16 @@ SoundData winChime() {
   return finish(buffer, 0.2, 0.7f);
 }
 
+SoundData trayLand() {
+  // A coin dropped onto a wooden tray: a soft low tap, then a higher one as it settles,
+  // quieter than anything on the board so it never masks the play.
+  std::vector<float> buffer(samplesFor(0.11));
+  addModes(buffer, 0, {{880, 1.0, 0.018}, {1760, 0.3, 0.008}, {2650, 0.12, 0.004}});
+  addModes(buffer, samplesFor(0.045), {{1320, 0.7, 0.02}, {2640, 0.2, 0.008}});
+  addNoiseBurst(buffer, 0, Biquad::lowPass(2500, 0.7), Noise(0x7a7), 0.5, 0.0003, 0.0015);
+  return finish(buffer, 0.02, 0.4f);
+}
+
 }  // namespace
 
 SoundData makeSound(SoundKind kind) {
@@ -124,6 +134,8 @@ SoundData makeSound(SoundKind kind) {
       return buttonClick();
     case SoundKind::WinChime:
       return winChime();
+    case SoundKind::TrayLand:
+      return trayLand();
   }
   assert(false && "unknown sound kind");
   return {};

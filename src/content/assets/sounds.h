@@ -25,8 +25,9 @@ enum class SoundKind {
   StrikerHit2,  // another, a touch lower
   ButtonClick,  // a soft tick, about 25 ms
   WinChime,     // three rising bell notes, about 1.4 s
+  TrayLand,     // a coin settling into its owner's tray: two soft, rising taps, about 110 ms
 };
-inline constexpr int kSoundKindCount = 9;
+inline constexpr int kSoundKindCount = 10;
 
 // The clip for kind; the same samples every call.
 [[nodiscard]] SoundData makeSound(SoundKind kind);

@@ -124,6 +124,11 @@ engine::Texture makeHudCoinIcon(int index, int size) {
       });
   p.fill(-1.0f, -1.0f, 1.0f, 1.0f, look.ring,
          [](float x, float y) { return sdRing(x, y, 0.0f, 0.0f, kCoin * 0.6f, 0.05f); });
+  if (index == 2) {
+    // The queen's gold star, as on her face: she is told apart by more than her colour.
+    p.fill(-1.0f, -1.0f, 1.0f, 1.0f, hex(0xf4c450),
+           [](float x, float y) { return sdStar5(x, y, 0.3f, 0.45f); });
+  }
   return texture;
 }
 

@@ -39,10 +39,11 @@ engine::GameObject& registerSceneResources(engine::Engine& engine, Resources& re
   engine::GameObject& holder = engine.scene().createObject("clipLibrary");
   auto& clips = holder.addComponent<ClipLibrary>();
   // In the order of kClipPaths.
-  constexpr std::array<SoundKind, 9> kEffects{
+  constexpr std::array<SoundKind, 10> kEffects{
       SoundKind::CoinHit1,    SoundKind::CoinHit2,    SoundKind::RailHit,
       SoundKind::PocketDrop1, SoundKind::PocketDrop2, SoundKind::StrikerHit1,
-      SoundKind::StrikerHit2, SoundKind::ButtonClick, SoundKind::WinChime};
+      SoundKind::StrikerHit2, SoundKind::ButtonClick, SoundKind::WinChime,
+      SoundKind::TrayLand};
   static_assert(kEffects.size() == kClipPaths.size(), "one path for each effect");
   for (std::size_t i = 0; i < kEffects.size(); ++i) {
     library.addClip(std::string(kClipPaths[i]),

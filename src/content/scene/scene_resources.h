@@ -40,12 +40,12 @@ inline constexpr std::array<std::string_view, 4> kHudCoinSpritePaths{"guiballs/0
                                                                      "guiballs/2", "guiballs/3"};
 inline constexpr std::array<std::string_view, 3> kAvatarSpritePaths{"avatars/0", "avatars/1",
                                                                     "avatars/2"};
-inline constexpr std::array<std::string_view, 9> kClipPaths{
+inline constexpr std::array<std::string_view, 10> kClipPaths{
     "Sounds/ball-hit-1",    "Sounds/ball-hit-2",
     "Sounds/rail-hit",      "Sounds/pocket-1",
     "Sounds/pocket-2",      "Sounds/striker-hit-1",
     "Sounds/striker-hit-2", "Sounds/button-click",
-    "Sounds/win"};
+    "Sounds/win",           "Sounds/tray"};
 
 inline constexpr std::string_view kMenuMusicClipPath = "Sounds/menu-music";
 

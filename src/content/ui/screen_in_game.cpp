@@ -26,6 +26,7 @@ constexpr float kBottomRow = kMargin + 72.0f + 16.0f;
 // clips, so no banner ever covers them; in landscape the power meter stands beside it.
 constexpr float kBannerBandTop = 176.0f;
 constexpr float kBannerBandHeight = 150.0f;
+constexpr float kBannerBandTopUpright = 250.0f;
 
 // A rect whose own point `pivot` sits `position` from the parent's point `anchor`.
 Anchors place(Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
@@ -175,6 +176,10 @@ void makeBanner(BuildContext& context, GameObject& hud) {
   band.position = {0.0f, -kBannerBandTop};
   band.sizeDelta = {0.0f, kBannerBandHeight};
   GameObject& parent = engine::ui::makeRect(hud, "NotificationParent", band).gameObject();
+  // Upright the scoreboard's cards make a row under the coin: the band starts below them.
+  Anchors uprightBand = band;
+  uprightBand.position.y = -kBannerBandTopUpright;
+  respond(parent, band, uprightBand);
   parent.addComponent<engine::RectMask>();
   // It hangs from the band's top edge: the game slides it between its anchor (just above
   // the band, where the band hides it) and this designed place.
@@ -277,6 +282,7 @@ void buildInGame(BuildContext& context, GameObject& canvas) {
   context.slideY(turn);
 
   makeScorePanels(context, hud);
+  buildScoreboard(context, hud);
 
   // Under the banner band; upright in the row of controls below the board.
   engine::Image& readout =
@@ -326,11 +332,11 @@ void buildInGame(BuildContext& context, GameObject& canvas) {
   // Last, so that the replay's veil lies over every other part of the match screen.
   makeReplayControls(context, hud, side);
 
-  // The board stays clear of the turn coin above it and, in landscape, of the meter and
-  // the corner buttons at its sides, with room below for pulling the cue back; upright it
-  // fills the width above the controls.
+  // The board stays clear of the turn coin and the scoreboard above it and, in landscape,
+  // of the meter and the corner buttons at its sides, with room below for pulling the cue
+  // back; upright it fills the width between the scoreboard's row and the controls.
   context.layout.hudLandscape = {150.0f, 124.0f, 150.0f, 72.0f};
-  context.layout.hudPortrait = {12.0f, 132.0f, 12.0f, kBottomRow + kMeterSize.y + 16.0f};
+  context.layout.hudPortrait = {12.0f, 250.0f, 12.0f, kBottomRow + kMeterSize.y + 16.0f};
 }
 
 }  // namespace content::ui

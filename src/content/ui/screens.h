@@ -98,6 +98,8 @@ void buildSettings(BuildContext& context, GameObject& canvas);
 void buildSelectControl(BuildContext& context, GameObject& canvas);
 void buildStats(BuildContext& context, GameObject& canvas);
 void buildInGame(BuildContext& context, GameObject& canvas);
+// The match scoreboard under the HUD "hud" (hud_scoreboard.cpp).
+void buildScoreboard(BuildContext& context, GameObject& hud);
 void buildPause(BuildContext& context, GameObject& canvas);
 void buildGameOver(BuildContext& context, GameObject& canvas);
 void buildGameOverSolo(BuildContext& context, GameObject& canvas);

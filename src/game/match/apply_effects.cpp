@@ -24,6 +24,7 @@ void mainScript::applyEffects(const rules::Effects& effects) {
             break;
           case Message::StrikerPocketed:
             showNotification("FOUL!\nStriker Pocketed", 3.0f);
+            if (modeType != SOLO) scoreboardFoul(currentTurn, "FOUL: STRIKER POCKETED");
             break;
           case Message::GameCompleted:
             showNotification("Game Completed", 3.0f);

@@ -53,6 +53,9 @@ void mainScript::frameStages() {
     backButtonFunctions();
   }
 
+  // The scoreboard follows the match up to its last rest, the one that ends it included.
+  if (curScreen == "InGame" && !bGamePaused) scoreboardStage();
+
   // Nothing of the match moves while it is paused or over.
   if (bGamePaused || bGameOver) return;
 

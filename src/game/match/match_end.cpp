@@ -56,7 +56,9 @@ void mainScript::gameCompleteEvent() {
       }
     } else if (gameMode == TIME_TRIAL) {
       setText(gmOverSoloScoreText, std::to_string(scoreValue));
-      setActive(gmOverSoloScoreParticleObj, true);
+      // Stars and the chime celebrate a score; a run that pocketed nothing gets neither.
+      const bool realScore = scoreValue > 0;
+      setActive(gmOverSoloScoreParticleObj, realScore);
       setActive(gmOverSoloPlayAgainBtn, true);
       setActive(gmOverSoloNextLevelBtn, false);
       std::string best = "BEST SCORE: " + std::to_string(ttBestScore);
@@ -69,7 +71,7 @@ void mainScript::gameCompleteEvent() {
         best = prefix + std::to_string(ttBestScore);
       }
       setText(gmOverSoloScoreBestText, best);
-      scheduler.invoke("playGameWinSoundInvoke", 0.3f);
+      if (realScore) scheduler.invoke("playGameWinSoundInvoke", 0.3f);
     }
     switchScreen("GameOverSolo");
   } else {

@@ -25,7 +25,12 @@ void mainScript::holesTriggerOnEnter(int ballName) {
     log.commit();
   }
 
+  const TURN shooter = currentTurn;
+  GameObject* piece = ballsArray[std::size_t(k)];
+  const Vector3 dropAt = piece != nullptr ? piece->position() : Vector3(0.0f);
   applyEffects(rules::piecePocketed(*this, currentTurn, k));
+  // A piece the rules gave straight back never reaches a tray.
+  if (piecesPocketed.test(std::size_t(k))) flyCoinToTray(k, shooter, dropAt);
   if (aiPlaying && ballPottedInThisTurn && strikeCount > 1) ++aiBallsPottedInThisTurn;
 }
 

@@ -66,6 +66,7 @@ void mainScript::strokeTimerStage() {
   toggleSelectedCue(false);
   showPowerMeter(false);
   hideBottomBlinkingText();
+  scoreboardFoul(currentTurn, "STROKE TIME UP");
   applyEffects(rules::strokeTimeUp(*this, currentTurn));
   armNextTurn(true);
 }
@@ -79,7 +80,7 @@ void mainScript::showScoreLine() {
   if (gameMode == TIME_TRIAL) return;  // the clock has the place
   const bool shown = rules::hasPoints(*this);
   if (guiRightSideText == nullptr) return;
-  guiRightSideText->gameObject().setActive(shown);
+  guiRightSideText->gameObject().setActive(shown && !scoreLineCrowded());
   if (!shown) return;
   // Freestyle counts one board as it goes; the official series adds up its boards.
   guiRightSideText->setText(scoreLineText());

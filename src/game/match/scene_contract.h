@@ -30,5 +30,6 @@ inline constexpr std::array<std::string_view, 2> kStrikerHitClips{"Sounds/strike
                                                                   "Sounds/striker-hit-2"};
 inline constexpr std::array<std::string_view, 2> kPocketClips{"Sounds/pocket-1", "Sounds/pocket-2"};
 inline constexpr std::string_view kGameWinClip = "Sounds/win";
+inline constexpr std::string_view kTrayLandClip = "Sounds/tray";
 
 }  // namespace game::scene_contract

@@ -165,6 +165,7 @@ void mainScript::findGameObjects() {
     }
   }
   if (gameWinSound == nullptr) gameWinSound = resources.clip(scene_contract::kGameWinClip);
+  if (trayLandSound == nullptr) trayLandSound = resources.clip(scene_contract::kTrayLandClip);
   if (mainCamera == nullptr) mainCamera = e.mainCamera();
   if (cameraObjTransform == nullptr && mainCamera != nullptr) {
     cameraObjTransform = &mainCamera->gameObject();

@@ -83,6 +83,7 @@ void mainScript::findUIObjectsAndComponents() {
   strokeTimerChoiceText =
       componentOf<engine::Text>(find("Canvas/EnterName/BG/Group/RuleSet/TimerBtn/Label"));
   strokeRingImg = componentOf<engine::Image>(find("Canvas/InGame/GuiBallDisplay/Image/StrokeRing"));
+  findScoreboard();
   showRuleSetChoice();
   guiRightSideTitleText = componentOf<engine::Text>(find("Canvas/InGame/RightSideText/Title"));
   for (int i = 0; i < int(ttBallsDisplayImgs.size()); ++i) {
