@@ -23,6 +23,7 @@
 #include "game/game_types.h"
 #include "game/match/match_state.h"
 #include "game/match/match_rules.h"
+#include "game/ui/first_match_coach.h"
 
 namespace engine {
 enum class RigidbodyConstraints : std::uint32_t;
@@ -129,6 +130,14 @@ class mainScript final : public engine::Behaviour, public MatchState {
   PracticeUndoState practiceUndoState{};
   // The group of practice's UNDO and RE-RACK buttons, shown only in practice.
   GameObject* practiceButtonsObj = nullptr;
+  // The first match's tips (ui/coaching.cpp): the card, its two texts, and the tip on it
+  // now (-1: hidden), so the texts are written only when the tip changes.
+  FirstMatchCoach firstMatchCoach{};
+  GameObject* coachObj = nullptr;
+  engine::Text* coachStepText = nullptr;
+  engine::Text* coachText = nullptr;
+  int coachShownStep = -1;
+  int coachShownScheme = -1;
   int ballToBePlaced = 0;
   int coinsComingIndexAnim = 0;
   const Vector3 CUEBALL_START_POS{0.0f, 3.6f, -9.5f};
@@ -632,6 +641,14 @@ class mainScript final : public engine::Behaviour, public MatchState {
   void reRack();
   // The practice buttons shown while a practice run is live.
   void showPracticeButtons();
+
+  // The first match's tips (ui/coaching.cpp).
+  // Match frame: watches what the player does, finishes tips and shows the next one.
+  void coachingStage();
+  // Every tip shown again from the next shot a person may take (the help screen's button).
+  void showCoachingAgain();
+  // The tip card shown with tip `step` for this control scheme, or hidden (step -1).
+  void showCoachStep(int step);
 
   // Match end and solo modes (match/match_end.cpp).
   // The result screen, win sound, unlocks and statistics at the end of a match.

@@ -287,6 +287,7 @@ void buildInGame(BuildContext& context, GameObject& canvas) {
   context.slideY(hint.gameObject());
 
   makePracticeButtons(context, hud);
+  buildCoachCard(context, hud);
   makeBanner(context, hud);
 
   // The board stays clear of the turn coin above it and, in landscape, of the meter and

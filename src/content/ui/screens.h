@@ -98,6 +98,8 @@ void buildSettings(BuildContext& context, GameObject& canvas);
 void buildSelectControl(BuildContext& context, GameObject& canvas);
 void buildStats(BuildContext& context, GameObject& canvas);
 void buildInGame(BuildContext& context, GameObject& canvas);
+// The first match's tip card, "Coach" on the match HUD, with "Step" and "Text".
+void buildCoachCard(BuildContext& context, GameObject& hud);
 void buildPause(BuildContext& context, GameObject& canvas);
 void buildGameOver(BuildContext& context, GameObject& canvas);
 void buildGameOverSolo(BuildContext& context, GameObject& canvas);

@@ -65,6 +65,7 @@ void mainScript::update() {
       aimingStage();
     }
     if (ballIsStanding) updateGuide();
+    coachingStage();
     strikerMeshStage();
     if (!strikerPlaceble) golaErrorPulseStage();
   }

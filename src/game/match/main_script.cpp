@@ -87,6 +87,7 @@ void mainScript::registerOperations() {
   commands.addFloat("hitTheBall", [this](float power) { hitTheBall(power); });
   registerPowerControlOperations();
   registerPracticeOperations();
+  commands.add("showCoachingAgain", [this] { showCoachingAgain(); });
 
   // The setup screens, settings and rules.
   commands.add("goToChallengeSelect", [this] { goToChallengeSelect(); });

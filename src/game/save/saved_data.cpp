@@ -73,6 +73,7 @@ void mainScript::loadSavedData() {
   totalTimeFormated = formatTime(totalTimePlayed);
   totalGamesPlayed = s.getInt("totalGamesPlayed", 0);
   ttBestScore = s.getInt("ttBestScore", 0);
+  firstMatchCoach.restore(s.getInt("coachTipsDone", 0));
   // Whether a control scheme was ever chosen, and the highest unlocked challenge level.
   userSelControlDone = s.hasKey("userSelControlDone");
   curChallengeLevel = storedIndex(s, "curChallengeLevel", TOTAL_CHALLENGE_LEVELS, 0);

@@ -43,6 +43,9 @@ void mainScript::findUIObjectsAndComponents() {
   notificationComp = componentOf<notificationScript>(notificationObj);
   okBtnObj = find("Canvas/InGame/OkBtn/Btn");
   practiceButtonsObj = find("Canvas/InGame/PracticeBtns");
+  coachObj = find("Canvas/InGame/Coach");
+  coachStepText = componentOf<engine::Text>(find("Canvas/InGame/Coach/Step"));
+  coachText = componentOf<engine::Text>(find("Canvas/InGame/Coach/Text"));
   okBtnParentRectTrans = componentOf<engine::RectTransform>(find("Canvas/InGame/OkBtn"));
   leftSideBtnsParentRectTrans =
       componentOf<engine::RectTransform>(find("Canvas/InGame/LeftSideBtnsParent"));
