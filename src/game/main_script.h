@@ -317,6 +317,14 @@ class mainScript final : public engine::Behaviour, public MatchState {
   // Settings, rules, pause.
   engine::Image* settingsGuideImg = nullptr;
   engine::Text* settingsGuideText = nullptr;
+  // Under the guide's name: what that guide shows.
+  engine::Text* settingsGuideHint = nullptr;
+  // Coins marked by shape as well as colour (a ring on white, a dot on black), and the
+  // text size in percent (100, 125 or 150); both stored (ui/accessibility_settings.cpp).
+  bool coinPatternsOn = false;
+  int textSizePercent = 100;
+  engine::Text* settingsPatternsText = nullptr;
+  engine::Text* settingsTextSizeText = nullptr;
   engine::Slider* settingsSensitivitySlider = nullptr;
   engine::Slider* settingsPowderAmountSlider = nullptr;
   engine::Slider* settingsMusicSlider = nullptr;
@@ -332,6 +340,9 @@ class mainScript final : public engine::Behaviour, public MatchState {
   std::array<GameObject*, 4> rulesGroupaArray{};
   std::array<GameObject*, 4> rulesTabBtnsTransArray{};
   const std::array<std::string, 4> guideNames{"NO GUIDE", "TYPE 1", "TYPE 2", "TYPE 3"};
+  const std::array<std::string, 4> guideHints{"No line: aim by eye", "A line to the board's edge",
+                                              "Line and ring at the contact",
+                                              "Ring and where both pieces go"};
   std::array<const engine::Sprite*, 4> guideSelectionTex{};
   const std::array<std::string, 3> controlNames{"SET POWER", "POWER FLICK", "HIT WITH CUE"};
   // The rule sets by RULE_SET, as the chooser, the pause screen and the rules show them.
@@ -649,6 +660,15 @@ class mainScript final : public engine::Behaviour, public MatchState {
   void showCoachingAgain();
   // The tip card shown with tip `step` for this control scheme, or hidden (step -1).
   void showCoachStep(int step);
+
+  // Settings for reading the board and the screens (ui/accessibility_settings.cpp).
+  void onClickCoinPatterns();
+  // 100 -> 125 -> 150 -> 100 percent.
+  void onClickTextSize();
+  // Any other value than 100, 125 or 150 is refused and changes nothing.
+  void setTextSize(int percent);
+  // The coins' marks and the canvas's text scale as the settings say.
+  void applyReadingSettings();
 
   // Match end and solo modes (match/match_end.cpp).
   // The result screen, win sound, unlocks and statistics at the end of a match.

@@ -65,6 +65,8 @@ const std::map<std::string, ArgKind> kOperations = {
     {"setPowerOnStrikeBtn", ArgKind::None},
     {"undoLastShot", ArgKind::None},
     {"showCoachingAgain", ArgKind::None},
+    {"onClickCoinPatterns", ArgKind::None},
+    {"onClickTextSize", ArgKind::None},
     {"reRack", ArgKind::None},
     {"onClickPlaceCueOkBtn", ArgKind::None},
     {"onSensitivitySliderValueChange", ArgKind::Float},

@@ -84,6 +84,11 @@ void mainScript::findUIObjectsAndComponents() {
 
   settingsGuideImg = componentOf<engine::Image>(find("Canvas/Settings/BG/Group0/GuideBtn/Image"));
   settingsGuideText = componentOf<engine::Text>(find("Canvas/Settings/BG/Group0/GuideBtn/Text"));
+  settingsGuideHint = componentOf<engine::Text>(find("Canvas/Settings/BG/Group0/GuideBtn/Hint"));
+  settingsPatternsText =
+      componentOf<engine::Text>(find("Canvas/Settings/BG/Group0/PatternsBtn/Label"));
+  settingsTextSizeText =
+      componentOf<engine::Text>(find("Canvas/Settings/BG/Group0/TextSizeBtn/Label"));
   settingsSensitivitySlider =
       componentOf<engine::Slider>(find("Canvas/Settings/BG/Group0/SensitivitySlider"));
   settingsPowderAmountSlider =
