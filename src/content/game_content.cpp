@@ -384,6 +384,8 @@ void writeGameState(engine::Engine& engine, engine::JsonWriter& out) {
         .field("notifText", game::notificationScript::notifText)
         .field("msgText", game::messageBoxScript::msgText)
         .field("strikerPlaceble", g->strikerPlaceble)
+        .field("coachTip", g->coachShownStep)
+        .field("coachTipsDone", g->firstMatchCoach.doneMask())
         .field("bottomText", shownText(g->bottomBlinkingTextObj, g->bottomBlinkingTextText))
         .field("clockText",
                shownText(g->guiRightSideText != nullptr ? &g->guiRightSideText->gameObject()

@@ -24,6 +24,7 @@
 #include "game/match/instant_replay.h"
 #include "game/match/match_state.h"
 #include "game/match/match_rules.h"
+#include "game/ui/first_match_coach.h"
 
 namespace engine {
 enum class RigidbodyConstraints : std::uint32_t;
@@ -182,6 +183,14 @@ class mainScript final : public engine::Behaviour, public MatchState {
   std::array<int, 23> scoreboardShownKey{};
   std::array<std::string, 2> scoreboardShownNames{};
   bool scoreboardStale = true;
+  // The first match's tips (ui/coaching.cpp): the card, its two texts, and the tip on it
+  // now (-1: hidden), so the texts are written only when the tip changes.
+  FirstMatchCoach firstMatchCoach{};
+  GameObject* coachObj = nullptr;
+  engine::Text* coachStepText = nullptr;
+  engine::Text* coachText = nullptr;
+  int coachShownStep = -1;
+  int coachShownScheme = -1;
   int ballToBePlaced = 0;
   int coinsComingIndexAnim = 0;
   const Vector3 CUEBALL_START_POS{0.0f, 3.6f, -9.5f};
@@ -365,6 +374,14 @@ class mainScript final : public engine::Behaviour, public MatchState {
   // Settings, rules, pause.
   engine::Image* settingsGuideImg = nullptr;
   engine::Text* settingsGuideText = nullptr;
+  // Under the guide's name: what that guide shows.
+  engine::Text* settingsGuideHint = nullptr;
+  // Coins marked by shape as well as colour (a ring on white, a dot on black), and the
+  // text size in percent (100, 125 or 150); both stored (ui/accessibility_settings.cpp).
+  bool coinPatternsOn = false;
+  int textSizePercent = 100;
+  engine::Text* settingsPatternsText = nullptr;
+  engine::Text* settingsTextSizeText = nullptr;
   engine::Slider* settingsSensitivitySlider = nullptr;
   engine::Slider* settingsPowderAmountSlider = nullptr;
   engine::Slider* settingsMusicSlider = nullptr;
@@ -380,6 +397,9 @@ class mainScript final : public engine::Behaviour, public MatchState {
   std::array<GameObject*, 4> rulesGroupaArray{};
   std::array<GameObject*, 4> rulesTabBtnsTransArray{};
   const std::array<std::string, 4> guideNames{"NO GUIDE", "TYPE 1", "TYPE 2", "TYPE 3"};
+  const std::array<std::string, 4> guideHints{"No line: aim by eye", "A line to the board's edge",
+                                              "Line and ring at the contact",
+                                              "Ring and where both pieces go"};
   std::array<const engine::Sprite*, 4> guideSelectionTex{};
   const std::array<std::string, 3> controlNames{"SET POWER", "POWER FLICK", "HIT WITH CUE"};
   // The rule sets by RULE_SET, as the chooser, the pause screen and the rules show them.
@@ -731,6 +751,22 @@ class mainScript final : public engine::Behaviour, public MatchState {
   void replayStage();
   // Match frame: the R key and the REPLAY button's visibility.
   void replayControlsStage();
+  // The first match's tips (ui/coaching.cpp).
+  // Match frame: watches what the player does, finishes tips and shows the next one.
+  void coachingStage();
+  // Every tip shown again from the next shot a person may take (the help screen's button).
+  void showCoachingAgain();
+  // The tip card shown with tip `step` for this control scheme, or hidden (step -1).
+  void showCoachStep(int step);
+
+  // Settings for reading the board and the screens (ui/accessibility_settings.cpp).
+  void onClickCoinPatterns();
+  // 100 -> 125 -> 150 -> 100 percent.
+  void onClickTextSize();
+  // Any other value than 100, 125 or 150 is refused and changes nothing.
+  void setTextSize(int percent);
+  // The coins' marks and the canvas's text scale as the settings say.
+  void applyReadingSettings();
 
   // Match end and solo modes (match/match_end.cpp).
   // The result screen, win sound, unlocks and statistics at the end of a match.

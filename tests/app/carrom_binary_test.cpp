@@ -395,3 +395,47 @@ TEST_F(CarromBinary, TheRKeyOfAScriptReplaysTheLastShotAndTheOutputsSaySo) {
 }
 
 }  // namespace
+
+namespace {
+
+testing_support::Json readState(const std::string& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return testing_support::parseJson(text.str());
+}
+
+}  // namespace
+
+TEST_F(CarromBinary, TheFirstMatchTipsAreShownOnceAndRememberedByTheNextRun) {
+  // A two-player match, so a person breaks whoever wins the toss.
+  const std::string script = write("first.txt",
+                                   "120 call setModeType 1\n"
+                                   "121 call startNewGame\n"
+                                   "640 call hitTheBall 0.5\n");
+  ProgramRun run = runCarrom(headless("--frames 620 --input " + script + " --dump-state " +
+                                      path("before.json")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  testing_support::Json state = readState(path("before.json"));
+  ASSERT_TRUE(state.is_object());
+  ASSERT_TRUE(state.at("tossDone").get<bool>());
+  EXPECT_EQ(state.at("coachTip").get<int>(), 0);
+  EXPECT_EQ(state.at("coachTipsDone").get<int>(), 0);
+
+  // The same run on to the shot: every tip done, and kept.
+  run = runCarrom(headless("--frames 660 --input " + script + " --dump-state " +
+                           path("shot.json")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  state = readState(path("shot.json"));
+  EXPECT_EQ(state.at("coachTipsDone").get<int>(), 7);
+  EXPECT_EQ(state.at("coachTip").get<int>(), -1);
+
+  // The next run starts with them done: the first match shows none.
+  run = runCarrom(headless("--frames 620 --input " + script + " --dump-state " +
+                           path("again.json")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  state = readState(path("again.json"));
+  ASSERT_TRUE(state.at("tossDone").get<bool>());
+  EXPECT_EQ(state.at("coachTipsDone").get<int>(), 7);
+  EXPECT_EQ(state.at("coachTip").get<int>(), -1);
+}

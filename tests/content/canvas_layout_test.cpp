@@ -228,6 +228,9 @@ const GameText kLongestTexts[] = {
     {"Canvas/InGame/NotificationParent/Notification/Text",
      "Queen covered by Christopherson [ CPU ]"},
     {"Canvas/InGame/BottomBlinkingText", "Don't Touch The Coins"},
+    {"Canvas/InGame/Coach/Step", "TIP 3 OF 3: SHOOT"},
+    {"Canvas/InGame/Coach/Text",
+     "Swipe left or right on the board to turn your aim (or the LEFT and RIGHT keys)."},
     {"Canvas/InGame/PowerValDisplay/Text", "100%"},
     {"Canvas/InGame/GuiScoreDisplay", "99999"},
     {"Canvas/InGame/GuiScoreDisplay/MultiplierText", "x12.5"},
@@ -240,6 +243,9 @@ const GameText kLongestTexts[] = {
     {"Canvas/SelectAvatar/BG/Title", "Choose Avatar [ Christopherson ]"},
     {"Canvas/EnterNameSolo/BG/Title", "Game Options - Time Trial"},
     {"Canvas/Settings/BG/Group0/GuideBtn/Text", "NO GUIDE"},
+    {"Canvas/Settings/BG/Group0/GuideBtn/Hint", "Ring and where both pieces go"},
+    {"Canvas/Settings/BG/Group0/PatternsBtn/Label", "COIN MARKS: OFF"},
+    {"Canvas/Settings/BG/Group0/TextSizeBtn/Label", "TEXT 150 %"},
     {"Canvas/Settings/BG/Group0/ControlBtn0/Label", "HIT WITH CUE"},
     {"Canvas/Settings/BG/Group0/HandBtn1/Label", "LEFT HAND"},
     {"Canvas/GameOver/Bg/Group/0/Name", "Christopherson"},
@@ -298,8 +304,11 @@ TEST_F(CanvasLayoutTest, EveryTextFitsItsBoxWithTheLongestThingsTheGameWrites) {
   float probe = 1.0f;
   if (fonts.atlas(18.0f, false, probe) == nullptr) GTEST_SKIP() << "DejaVu Sans is not installed";
   engine::TextLayout layout;
+  // As designed, and at the largest text size the settings offer.
+  for (const float textScale : {1.0f, 1.5f})
   for (const Shape shape : kShapes) {
     build(shape);
+    engine_->canvas()->setTextScale(textScale);
     for (const GameText& t : kLongestTexts)
       get(t.path).getComponent<engine::Text>()->setText(t.text);
     for (const char* screen : kScreens) {
@@ -323,7 +332,8 @@ TEST_F(CanvasLayoutTest, EveryTextFitsItsBoxWithTheLongestThingsTheGameWrites) {
         std::string shown;
         for (const engine::TextRun& run : runs) shown += run.text;
         SCOPED_TRACE(std::string(screen) + " at " + std::to_string(shape.width) + "x" +
-                     std::to_string(shape.height) + ": \"" + shown + "\"");
+                     std::to_string(shape.height) + " with texts at " +
+                     std::to_string(int(textScale * 100.0f)) + " %: \"" + shown + "\"");
         EXPECT_LE(layout.size().x, c.rect.width + 1.0f);
         EXPECT_LE(layout.size().y, c.rect.height + 1.0f);
         if (!c.wrap) continue;

@@ -67,6 +67,9 @@ const std::map<std::string, ArgKind> kOperations = {
     {"replayLastShot", ArgKind::None},
     {"toggleReplaySpeed", ArgKind::None},
     {"endReplay", ArgKind::None},
+    {"showCoachingAgain", ArgKind::None},
+    {"onClickCoinPatterns", ArgKind::None},
+    {"onClickTextSize", ArgKind::None},
     {"reRack", ArgKind::None},
     {"onClickPlaceCueOkBtn", ArgKind::None},
     {"onSensitivitySliderValueChange", ArgKind::Float},
@@ -354,8 +357,13 @@ TEST_F(CanvasTest, EveryControlRunsKnownOperationsWithArgumentsTheyTake) {
         EXPECT_EQ(calls_[i].argument, bound->operations[i].argument);
       }
     }
-    // Every screen offers something to press, but the help, which any tap closes.
-    EXPECT_EQ(buttons == 0, screen == std::string("Help"));
+    // Every screen offers something to press. Any tap closes the help, so its one button
+    // only brings the first match's tips back.
+    if (screen == std::string("Help")) {
+      EXPECT_EQ(buttons, 1);
+    } else {
+      EXPECT_GT(buttons, 0);
+    }
   }
   // The settings hold three sliders and two switches, the power meter two sliders.
   EXPECT_EQ(sliders, 5);

@@ -279,11 +279,14 @@ TEST_F(SceneContent, GuidesAreUnitShapesAlongZDrawnThinJustAboveTheSurfaceAndSta
   struct Case {
     std::string path;
     float length;  // along local z; 0: a ring
+    float widest;  // across x, outline included
   };
+  // Thick enough to read from the far end of the board, thin enough to leave it in view:
+  // the lines under half a unit, the arrow heads under a striker's radius and a bit.
   const Case cases[] = {
-      {"guideMainLine/mesh", 1.0f},          {"guideFullLine", 1.0f},
-      {"guideDirStriker/scaler/mesh", 1.0f}, {"guideDirTarget/scaler/mesh", 1.0f},
-      {"guideColRing/mesh", 0.0f},
+      {"guideMainLine/mesh", 1.0f, 0.5f},          {"guideFullLine", 1.0f, 0.5f},
+      {"guideDirStriker/scaler/mesh", 1.0f, 0.8f}, {"guideDirTarget/scaler/mesh", 1.0f, 0.8f},
+      {"guideColRing/mesh", 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
     GameObject& o = at(c.path);
@@ -298,12 +301,27 @@ TEST_F(SceneContent, GuidesAreUnitShapesAlongZDrawnThinJustAboveTheSurfaceAndSta
     if (c.length > 0.0f) {
       EXPECT_NEAR(z0, 0.0f, 1e-6f) << c.path;
       EXPECT_NEAR(z1, 1.0f, 1e-6f) << c.path;
-      EXPECT_LT(x1 - x0, 0.5f) << c.path;
+      EXPECT_LT(x1 - x0, c.widest) << c.path;
+      // Every line at least twice as wide as a hairline at the board's far end.
+      EXPECT_GT(x1 - x0, 0.3f) << c.path;
     } else {
       // The contact ring's outline reaches just past the striker's edge.
       EXPECT_NEAR(x1, layout::kStrikerRadius, 0.05f) << c.path;
       EXPECT_GE(x1, layout::kStrikerRadius) << c.path;
     }
+    // A white core on a dark outline, fading out at its outer edge so it is smooth at any
+    // zoom.
+    ASSERT_EQ(mesh.colors.size(), mesh.positions.size()) << c.path;
+    bool core = false, outline = false, faded = false;
+    for (const engine::Color& k : mesh.colors) {
+      core |= k.r > 0.99f && k.g > 0.99f && k.b > 0.99f && k.a > 0.99f;
+      outline |= k.r < 0.2f && k.g < 0.2f && k.b < 0.2f && k.a > 0.7f;
+      faded |= k.a < 0.01f;
+    }
+    EXPECT_TRUE(core) << c.path;
+    EXPECT_TRUE(outline) << c.path;
+    EXPECT_TRUE(faded) << c.path;
+    EXPECT_FLOAT_EQ(renderer->material.baseColor.a, 1.0f) << c.path;
     const float y = o.transformPoint(mesh.positions.front()).y;
     EXPECT_GT(y, layout::kSurfaceY) << c.path;
     EXPECT_LT(y, layout::kSurfaceY + 0.03f) << c.path;

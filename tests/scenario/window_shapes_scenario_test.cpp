@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,37 @@ TEST_F(WindowShapes, EveryScreenFitsEveryWindow) {
                    std::to_string(size.height));
       expectFits(dumpAfter(size, screen), size);
     }
+  }
+}
+
+TEST_F(WindowShapes, AtTheLargestTextSizeEveryScreenStillFitsAndTextsGrowWhereTheyHaveRoom) {
+  const Size sizes[] = {{1280, 720}, {800, 600}, {720, 1280}};
+  for (const Size size : sizes) {
+    // Tight boxes (the match's chips) keep their size; the screens' texts with room grow.
+    int grown = 0;
+    for (const Screen& screen : kScreens) {
+      SCOPED_TRACE(std::string(screen.name) + " at 150 % in " + std::to_string(size.width) + "x" +
+                   std::to_string(size.height));
+      const json normal = dumpAfter(size, screen);
+      const std::string script = "0 call setTextSize 150\n" + std::string(screen.script);
+      const json large = dumpAfter(size, {screen.name, script.c_str(), screen.settle});
+      expectFits(large, size);
+      // The same texts, none smaller and some larger; none beyond half as large again.
+      std::map<std::string, float> before;
+      for (const json& e : normal["elements"]) {
+        if (e.contains("fontPx")) before[e["path"].get<std::string>()] = e["fontPx"].get<float>();
+      }
+      for (const json& e : large["elements"]) {
+        if (!e.contains("fontPx") || !e["visible"].get<bool>()) continue;
+        const auto it = before.find(e["path"].get<std::string>());
+        if (it == before.end()) continue;
+        const float now = e["fontPx"].get<float>();
+        EXPECT_GE(now, it->second - 0.01f) << it->first;
+        EXPECT_LE(now, it->second * 1.5f + 0.01f) << it->first;
+        if (now > it->second * 1.2f) ++grown;
+      }
+    }
+    EXPECT_GT(grown, 40) << size.width << "x" << size.height;
   }
 }
 

@@ -73,6 +73,20 @@ PieceObjects buildPieces(engine::Engine& engine, Resources& res) {
       lacquered(res.add(makeCoinTexture(CoinKind::Queen)), 0.6f, 70.0f),
   };
 
+  // Marks for players who tell the coins apart by shape rather than colour: a dark ring
+  // on each white coin, a light dot on each black one, lying on the face. Hidden until the
+  // coin-pattern setting turns them on.
+  const float faceTop = layout::kCoinThickness * 0.5f + 0.004f;
+  const engine::Mesh& ringMark = res.add(
+      engine::meshes::ring(layout::kCoinRadius * 0.30f, layout::kCoinRadius * 0.46f, 40));
+  const engine::Mesh& dotMark = res.add(engine::meshes::disc(layout::kCoinRadius * 0.30f, 32));
+  Material ringInk;
+  ringInk.baseColor = Color(0.16f, 0.09f, 0.04f, 1.0f);
+  ringInk.specularStrength = 0.3f;
+  Material dotInk;
+  dotInk.baseColor = Color(0.97f, 0.93f, 0.82f, 1.0f);
+  dotInk.specularStrength = 0.3f;
+
   GameObject& ballsParent = scene.createObject("ballsParent");
   out.ballsParent = &ballsParent;
   const auto spots = layout::rackPositions();
@@ -85,6 +99,12 @@ PieceObjects buildPieces(engine::Engine& engine, Resources& res) {
     piece.addComponent<game::rotateBall>();
     GameObject& mesh = scene.createObject("ballMesh", &piece);
     mesh.addComponent<MeshRenderer>(&coin, faces[k < 9 ? 0 : (k < 18 ? 1 : 2)]);
+    if (k < 18) {
+      GameObject& mark = scene.createObject("patternMark", &mesh);
+      mark.setLocalPosition({0.0f, faceTop, 0.0f});
+      mark.addComponent<MeshRenderer>(k < 9 ? &ringMark : &dotMark, k < 9 ? ringInk : dotInk);
+      mark.setActive(false);
+    }
     addShadow(scene, mesh, layout::kCoinThickness * 0.5f, 2.6f * layout::kCoinRadius, shadowDisc,
               shadow);
     out.pieces[std::size_t(k)] = &piece;

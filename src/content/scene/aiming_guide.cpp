@@ -41,10 +41,12 @@ GameObject& addLoweredMesh(engine::Scene& scene, GameObject& parent, const engin
 GuideObjects buildAimingGuide(engine::Engine& engine, Resources& res, const Vector3& striker) {
   engine::Scene& scene = engine.scene();
   GuideObjects out;
-  const Material line = guideMaterial(0.75f);
-  const Material arrow = guideMaterial(0.8f);
-  const engine::Mesh& lineMesh = res.add(guideLineMesh(0.07f));
-  const engine::Mesh& arrowMesh = res.add(guideArrowMesh(0.09f, 0.34f, 0.22f));
+  // The strokes carry their own soft edges and outline in their vertex colours; the
+  // material draws them as they are.
+  const Material line = guideMaterial(1.0f);
+  const Material arrow = guideMaterial(1.0f);
+  const engine::Mesh& lineMesh = res.add(guideLineMesh(0.22f));
+  const engine::Mesh& arrowMesh = res.add(guideArrowMesh(0.22f, 0.56f, 0.32f));
   const Vector3 onSurface(striker.x, layout::kSurfaceY + kGuideLift, striker.z);
 
   GameObject& mainLine = scene.createObject("guideMainLine");
@@ -58,7 +60,7 @@ GuideObjects buildAimingGuide(engine::Engine& engine, Resources& res, const Vect
   GameObject& ring = scene.createObject("guideColRing");
   ring.setPosition({striker.x, layout::kPieceY, striker.z + 5.0f});
   const engine::Mesh& ringMesh =
-      res.add(guideRingMesh(layout::kStrikerRadius - 0.06f, layout::kStrikerRadius));
+      res.add(guideRingMesh(layout::kStrikerRadius - 0.15f, layout::kStrikerRadius - 0.03f));
   out.colRingRenderer = addLoweredMesh(scene, ring, ringMesh, line).getComponent<MeshRenderer>();
   out.colRing = &ring;
 

@@ -1,6 +1,10 @@
 #include "content/scene/scene_meshes.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 #include <numbers>
 
 #include "content/board/mesh_building.h"
@@ -17,23 +21,76 @@ constexpr Vector3 kUp{0.0f, 1.0f, 0.0f};
 
 Vertex flat(float x, float z) { return {{x, 0.0f, z}, kUp, {0.5f + x, 1.0f - z}}; }
 
+constexpr engine::Color kCore{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr engine::Color kOutline{0.10f, 0.06f, 0.03f, 0.82f};
+
+engine::Color faded(engine::Color c) {
+  c.a = 0.0f;
+  return c;
+}
+
+// The cross-section of every guide stroke, from its centre outwards: a white core, a dark
+// outline that keeps it readable on light maple and on dark coins alike, and a soft outer
+// edge. Each step is a band of its own with the colours blended across it, so the edges
+// are smooth at any zoom instead of a one-pixel stair.
+struct Stop {
+  float offset;
+  engine::Color color;
+};
+std::array<Stop, 5> strokeProfile(float half) {
+  const float o = kGuideUnderstroke;
+  return {{{0.0f, kCore},
+           {half - kGuideFeather, kCore},
+           {half + kGuideFeather, kOutline},
+           {half + o, kOutline},
+           {half + o + kGuideFeather * 2.0f, faded(kOutline)}}};
+}
+
+void pushColor(Mesh& mesh, std::uint32_t index, const engine::Color& c) {
+  if (mesh.colors.size() < mesh.positions.size()) {
+    mesh.colors.resize(mesh.positions.size(), engine::Color::white());
+  }
+  mesh.colors[index] = c;
+}
+
+// A strip along z whose columns across x follow the profile, mirrored about x = 0.
+Mesh profiledStrip(const std::array<Stop, 5>& profile, float z0, float z1) {
+  Mesh mesh;
+  std::vector<std::pair<float, engine::Color>> columns;
+  for (auto it = profile.rbegin(); it != profile.rend(); ++it) {
+    if (it->offset > 0.0f) columns.emplace_back(-it->offset, it->color);
+  }
+  columns.emplace_back(0.0f, profile.front().color);
+  for (const Stop& stop : profile) {
+    if (stop.offset > 0.0f) columns.emplace_back(stop.offset, stop.color);
+  }
+  for (std::size_t k = 0; k + 1 < columns.size(); ++k) {
+    const auto [x0, c0] = columns[k];
+    const auto [x1, c1] = columns[k + 1];
+    const std::uint32_t a = meshing::addVertex(mesh, flat(x0, z0));
+    const std::uint32_t b = meshing::addVertex(mesh, flat(x1, z0));
+    const std::uint32_t c = meshing::addVertex(mesh, flat(x1, z1));
+    const std::uint32_t d = meshing::addVertex(mesh, flat(x0, z1));
+    pushColor(mesh, a, c0);
+    pushColor(mesh, b, c1);
+    pushColor(mesh, c, c1);
+    pushColor(mesh, d, c0);
+    meshing::addTriangle(mesh, a, b, c, kUp);
+    meshing::addTriangle(mesh, a, c, d, kUp);
+  }
+  return mesh;
+}
+
 // The under-stroke first, so the white shape is blended over it.
 Mesh onUnderstroke(Mesh shape, Mesh under) {
-  under.setColor(engine::Color(0.16f, 0.1f, 0.05f, 0.45f));
-  shape.setColor(engine::Color::white());
+  under.setColor(kOutline);
+  shape.setColor(kCore);
   under.append(shape);
   return under;
 }
 
-Mesh strip(float halfWidth, float z0, float z1) {
+Mesh arrowHead(float headHalf, float neck, float point) {
   Mesh mesh;
-  meshing::addQuad(mesh, flat(-halfWidth, z0), flat(halfWidth, z0), flat(halfWidth, z1),
-                   flat(-halfWidth, z1), kUp);
-  return mesh;
-}
-
-Mesh arrow(float shaftHalf, float headHalf, float z0, float neck, float point) {
-  Mesh mesh = strip(shaftHalf, z0, neck);
   const std::uint32_t a = meshing::addVertex(mesh, flat(-headHalf, neck));
   const std::uint32_t b = meshing::addVertex(mesh, flat(headHalf, neck));
   const std::uint32_t c = meshing::addVertex(mesh, flat(0.0f, point));
@@ -43,26 +100,55 @@ Mesh arrow(float shaftHalf, float headHalf, float z0, float neck, float point) {
 
 }  // namespace
 
-Mesh guideLineMesh(float width) {
-  const float w = width * 0.5f;
-  return onUnderstroke(strip(w, 0.0f, 1.0f), strip(w + kGuideUnderstroke, 0.0f, 1.0f));
-}
+Mesh guideLineMesh(float width) { return profiledStrip(strokeProfile(width * 0.5f), 0.0f, 1.0f); }
 
 Mesh guideArrowMesh(float shaftWidth, float headWidth, float headLength) {
   const float s = shaftWidth * 0.5f;
   const float h = headWidth * 0.5f;
   const float neck = 1.0f - headLength;
   const float o = kGuideUnderstroke;
-  // The under-stroke's head is pulled back and widened so its edges keep the same width
-  // all round the white head.
-  return onUnderstroke(arrow(s, h, 0.0f, neck, 1.0f),
-                       arrow(s + o, h + 2.2f * o, 0.0f, neck - o, 1.0f));
+  // The shaft has the lines' soft outlined profile; the head lies on an outline pulled
+  // back and widened so its edges keep the same width along the white head's sides, and
+  // both end at the same point, so the arrow stays a unit shape along z.
+  Mesh mesh = profiledStrip(strokeProfile(s), 0.0f, neck);
+  mesh.append(onUnderstroke(arrowHead(h, neck, 1.0f), arrowHead(h + 2.2f * o, neck - o, 1.0f)));
+  return mesh;
 }
 
 Mesh guideRingMesh(float innerRadius, float outerRadius) {
-  const float o = kGuideUnderstroke;
-  return onUnderstroke(engine::meshes::ring(innerRadius, outerRadius, 56),
-                       engine::meshes::ring(innerRadius - o, outerRadius + o, 56));
+  constexpr int kSegments = 64;
+  const float centre = (innerRadius + outerRadius) * 0.5f;
+  const std::array<Stop, 5> profile = strokeProfile((outerRadius - innerRadius) * 0.5f);
+  // Radii from the outer soft edge inwards to the inner one, each with its colour.
+  std::vector<std::pair<float, engine::Color>> radii;
+  for (auto it = profile.rbegin(); it != profile.rend(); ++it) {
+    if (it->offset > 0.0f) radii.emplace_back(centre + it->offset, it->color);
+  }
+  radii.emplace_back(centre, profile.front().color);
+  for (const Stop& stop : profile) {
+    if (stop.offset > 0.0f) radii.emplace_back(std::max(centre - stop.offset, 0.0f), stop.color);
+  }
+  Mesh mesh;
+  const float step = 2.0f * std::numbers::pi_v<float> / float(kSegments);
+  for (std::size_t k = 0; k + 1 < radii.size(); ++k) {
+    const auto [r0, c0] = radii[k];
+    const auto [r1, c1] = radii[k + 1];
+    for (int i = 0; i < kSegments; ++i) {
+      const float a0 = step * float(i);
+      const float a1 = step * float(i + 1);
+      const std::uint32_t p = meshing::addVertex(mesh, flat(r0 * std::cos(a0), r0 * std::sin(a0)));
+      const std::uint32_t q = meshing::addVertex(mesh, flat(r0 * std::cos(a1), r0 * std::sin(a1)));
+      const std::uint32_t r = meshing::addVertex(mesh, flat(r1 * std::cos(a1), r1 * std::sin(a1)));
+      const std::uint32_t t = meshing::addVertex(mesh, flat(r1 * std::cos(a0), r1 * std::sin(a0)));
+      pushColor(mesh, p, c0);
+      pushColor(mesh, q, c0);
+      pushColor(mesh, r, c1);
+      pushColor(mesh, t, c1);
+      meshing::addTriangle(mesh, p, q, r, kUp);
+      meshing::addTriangle(mesh, p, r, t, kUp);
+    }
+  }
+  return mesh;
 }
 
 Mesh cueStickMesh(float length, float buttRadius, float tipRadius) {

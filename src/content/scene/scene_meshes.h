@@ -5,10 +5,13 @@
 
 namespace content {
 
-// The aiming aids are white shapes lying on a slightly wider, faint dark under-stroke, so
-// they read on light maple as well as on dark coins. The shapes carry the two tones as
-// vertex colours (white, and the under-stroke's colour) for a white material to multiply.
-inline constexpr float kGuideUnderstroke = 0.03f;
+// The aiming aids are white shapes with a dark outline, so they read on light maple as well
+// as on dark coins, and soft edges, so they stay smooth at any zoom. The shapes carry their
+// tones as vertex colours (alpha included) for a white material to multiply.
+inline constexpr float kGuideUnderstroke = 0.05f;
+// Half the width of each soft edge: between the core and the outline, and (doubled) at the
+// outline's outside.
+inline constexpr float kGuideFeather = 0.012f;
 
 // A flat strip facing +y, `width` across x, from z = 0 to z = 1: an object's local z scale
 // is then the line's length.

@@ -328,6 +328,7 @@ void buildInGame(BuildContext& context, GameObject& canvas) {
   context.slideY(hint.gameObject());
 
   makePracticeButtons(context, hud);
+  buildCoachCard(context, hud);
   makeBanner(context, hud);
   // Last, so that the replay's veil lies over every other part of the match screen.
   makeReplayControls(context, hud, side);

@@ -90,8 +90,8 @@ void addDesktopKeysLine(GameObject& panel) {
 void buildHelp(BuildContext& context, GameObject& canvas) {
   GameObject& screen = makeScreen(canvas, "Help");
   makeBackdrop(screen);
-  // No buttons: the game closes this screen on any tap, and a button would take the
-  // same tap a second time.
+  // The game closes this screen on any tap, so its one button does something else: it
+  // brings the first match's tips back, and the same tap then closes the screen.
   Frame frame = makeFrame(context, screen, "BG", "HOW TO PLAY", kFrameSize, false, 1140.0f);
   // Two topics a row in landscape, one upright; each text hangs under its heading.
   engine::StackLayout& topicsStack =
@@ -135,6 +135,12 @@ void buildHelp(BuildContext& context, GameObject& canvas) {
     attach(text.gameObject(), {0.0f, 36.0f});
   }
   addDesktopKeysLine(*frame.panel);
+  // In the header's right corner, clear of the centred title.
+  const Anchors tipsCorner = Anchors::pinned(point::topRight, {236.0f, 56.0f}, {-14.0f, -10.0f});
+  engine::Button& tips = makeMenuButton(*frame.panel, "TipsBtn", tipsCorner, "SHOW TIPS AGAIN",
+                                        ButtonLook::Quiet, kTextSmall);
+  bindWithClick(tips, context.engine, {{"showCoachingAgain", {}}});
+  layoutOf(tips.gameObject()).ignore = true;
   makeLabel(*frame.panel, "TapToClose",
             Anchors::pinned(point::bottom, {600.0f, 40.0f}, {0.0f, 18.0f}),
             "TAP ANYWHERE TO CONTINUE", kTextBody, true, palette::amber)

@@ -80,7 +80,7 @@ engine::Toggle& makeSwitch(BuildContext& context, GameObject& group, std::string
 
 void buildSettings(BuildContext& context, GameObject& canvas) {
   GameObject& screen = makeScreen(canvas, "Settings");
-  Frame frame = makeFrame(context, screen, "BG", "SETTINGS", kFrameSize, true, 1040.0f);
+  Frame frame = makeFrame(context, screen, "BG", "SETTINGS", kFrameSize, true, 1110.0f);
   // Two columns side by side in landscape, one under the other upright; the words under
   // each slider stand on one line with it.
   GameObject& group = makeFrameBody(*frame.panel, "Group0", {.columns = 2, .paddingTop = 16.0f},
@@ -149,8 +149,21 @@ void buildSettings(BuildContext& context, GameObject& canvas) {
     layoutOf(hand.gameObject()).sameLine = true;
   }
 
+  // Reading aids: coins marked by shape, and the text size. The game writes the state of
+  // each into its label.
+  engine::Button& patterns = makeMenuButton(
+      group, "PatternsBtn", fromTop({236.0f, 56.0f}, 416.0f, kRightColumn - 95.0f),
+      "COIN MARKS: OFF", ButtonLook::Secondary, kTextSmall);
+  bindWithClick(patterns, context.engine, {{"onClickCoinPatterns", {}}});
+  layoutOf(patterns.gameObject()).marginBefore = 4.0f;
+  engine::Button& textSize = makeMenuButton(
+      group, "TextSizeBtn", fromTop({164.0f, 56.0f}, 416.0f, kRightColumn + 131.0f), "TEXT 100 %",
+      ButtonLook::Secondary, kTextSmall);
+  bindWithClick(textSize, context.engine, {{"onClickTextSize", {}}});
+  layoutOf(textSize.gameObject()).sameLine = true;
+
   engine::Button& reset =
-      makeMenuButton(group, "ResetGameBtn", fromTop({kColumnWidth, 56.0f}, 430.0f, kRightColumn),
+      makeMenuButton(group, "ResetGameBtn", fromTop({kColumnWidth, 56.0f}, 484.0f, kRightColumn),
                      "RESET ALL PROGRESS", ButtonLook::Quiet, kTextBody);
   bindWithClick(reset, context.engine, {{"askResetGame", {}}});
 }

@@ -100,6 +100,8 @@ void buildStats(BuildContext& context, GameObject& canvas);
 void buildInGame(BuildContext& context, GameObject& canvas);
 // The match scoreboard under the HUD "hud" (hud_scoreboard.cpp).
 void buildScoreboard(BuildContext& context, GameObject& hud);
+// The first match's tip card, "Coach" on the match HUD, with "Step" and "Text".
+void buildCoachCard(BuildContext& context, GameObject& hud);
 void buildPause(BuildContext& context, GameObject& canvas);
 void buildGameOver(BuildContext& context, GameObject& canvas);
 void buildGameOverSolo(BuildContext& context, GameObject& canvas);

@@ -110,7 +110,19 @@ engine::Texture makeGuidePicture(int type, int size) {
   p.clear(withAlpha(maple, 0.0f));
   p.fill(-1.0f, -1.0f, 1.0f, 1.0f, maple,
          [](float x, float y) { return sdRoundBox(x, y, 0.0f, 0.0f, 0.97f, 0.97f, 0.22f); });
-  const float half = 0.045f;
+  const float half = 0.05f;
+  // The guide's own look: a white stroke on a dark outline.
+  const float outline = 0.035f;
+  const Rgba dark = hex(0x1a0f08);
+  const Rgba white = hex(0xffffff);
+  const auto stroke = [&](float ax, float ay, float bx, float by) {
+    paintLine(p, ax, ay, bx, by, half + outline, dark);
+    paintLine(p, ax, ay, bx, by, half, white);
+  };
+  const auto arrow = [&](float ax, float ay, float bx, float by) {
+    paintArrow(p, ax, ay, bx, by, half + outline, dark);
+    paintArrow(p, ax, ay, bx, by, half, white);
+  };
   // Picture units: the striker at the bottom, aimed up and a little right at a coin.
   const float sx = -0.2f, sy = 0.62f, sr = 0.26f, cr = 0.2f;
   const float aimX = 0.35f, aimY = -1.0f;
@@ -120,29 +132,32 @@ engine::Texture makeGuidePicture(int type, int size) {
   const float contactX = sx + dx * 0.78f, contactY = sy + dy * 0.78f;
   const float nx = 0.80f, ny = -0.60f;
   const float coinX = contactX + nx * (sr + cr), coinY = contactY + ny * (sr + cr);
-  const Rgba line = hex(0x5a3d24);
-  const Rgba push = hex(0xc2410c);
-  if (type == 1) paintLine(p, sx, sy, sx + dx * 0.55f, sy + dy * 0.55f, half, line);
+  // Each picture shows what its guide shows in play. TYPE 1: one long line along the aim
+  // up to the board's side, whatever lies on the way.
+  if (type == 1) stroke(sx, sy, sx + dx * 1.55f, sy + dy * 1.55f);
   if (type >= 2) {
-    paintLine(p, sx, sy, contactX, contactY, half, line);
-    p.fill(contactX - sr - 0.05f, contactY - sr - 0.05f, contactX + sr + 0.05f,
-           contactY + sr + 0.05f, line,
-           [=](float x, float y) { return sdRing(x, y, contactX, contactY, sr, half); });
-    // The coin goes along the line of centres; the striker glances off across it.
-    paintArrow(p, coinX + nx * (cr + 0.06f), coinY + ny * (cr + 0.06f), coinX + nx * (cr + 0.42f),
-               coinY + ny * (cr + 0.42f), half, push);
+    // TYPE 2: the line up to the contact and a ring where the striker will be.
+    stroke(sx, sy, contactX, contactY);
+    const auto ring = [&](float halfWidth, const Rgba& colour) {
+      p.fill(contactX - sr - 0.12f, contactY - sr - 0.12f, contactX + sr + 0.12f,
+             contactY + sr + 0.12f, colour,
+             [=](float x, float y) { return sdRing(x, y, contactX, contactY, sr, halfWidth); });
+    };
+    ring(half + outline, dark);
+    ring(half, white);
+  }
+  if (type == 3) {
+    // TYPE 3 adds where both go: the coin along the line of centres, the striker glancing
+    // off across it.
+    arrow(coinX + nx * (cr + 0.08f), coinY + ny * (cr + 0.08f), coinX + nx * (cr + 0.5f),
+          coinY + ny * (cr + 0.5f));
     const float dot = dx * nx + dy * ny;
     float tx = dx - dot * nx, ty = dy - dot * ny;
     const float tl = lengthOf(tx, ty);
     tx /= tl;
     ty /= tl;
-    const float reach = type == 3 ? 0.75f : 0.38f;
-    paintArrow(p, contactX + tx * (sr + 0.04f), contactY + ty * (sr + 0.04f),
-               contactX + tx * (sr + reach), contactY + ty * (sr + reach), half, line);
-  }
-  if (type == 3) {
-    paintLine(p, coinX + nx * (cr + 0.48f), coinY + ny * (cr + 0.48f), coinX + nx * 1.6f,
-              coinY + ny * 1.6f, half * 0.8f, withAlpha(push, 0.6f));
+    arrow(contactX + tx * (sr + 0.06f), contactY + ty * (sr + 0.06f), contactX + tx * (sr + 0.55f),
+          contactY + ty * (sr + 0.55f));
   }
   paintPiece(p, coinX, coinY, cr, hex(0x2b2522), hex(0x5b4f47));
   paintPiece(p, sx, sy, sr, kIvory, kIvoryRing);

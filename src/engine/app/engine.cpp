@@ -2,6 +2,7 @@
 
 #include "engine/input/input_script.h"
 #include "engine/render/camera.h"
+#include "engine/render/text_measurer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_draw_list.h"
 
@@ -203,6 +204,11 @@ void Engine::setCanvas(Canvas& canvas) {
   SceneContext& c = context();
   c.canvas = &canvas;
   c.canvas->setScreenSize(screenWidth_, screenHeight_);
+  if (textMeasurer_ == nullptr) textMeasurer_ = std::make_shared<TextMeasurer>();
+  c.canvas->setTextMeasure([measurer = textMeasurer_](std::string_view text, float pixelSize,
+                                                      bool bold, float wrapWidth) {
+    return measurer->measure(text, pixelSize, bold, wrapWidth);
+  });
   c.eventSystem = std::make_unique<EventSystem>(canvas);
 }
 

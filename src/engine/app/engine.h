@@ -35,6 +35,7 @@
 namespace engine {
 
 class Canvas;
+class TextMeasurer;
 class Camera;
 struct ScriptEvent;
 struct UiDrawList;
@@ -221,6 +222,8 @@ class Engine {
   std::map<std::string, SceneRecipe, std::less<>> sceneList_;
   std::unique_ptr<SceneContext> active_;
   SceneContext* building_ = nullptr;
+  // Measures texts for every canvas set, so a larger text size still fits each box.
+  std::shared_ptr<TextMeasurer> textMeasurer_;
   std::optional<PendingLoad> pending_;
   int screenWidth_;
   int screenHeight_;

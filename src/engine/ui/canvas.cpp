@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -225,7 +227,7 @@ void Canvas::drawElement(const RectTransform& rect, UiDrawList& list) const {
     cmd.rotation = rotation;
     cmd.firstRun = int(list.runs.size());
     cmd.runCount = int(text->runs().size());
-    cmd.fontSize = std::max(0.0f, text->fontSize) * scale_ * scaleY;
+    cmd.fontSize = textPixelSize(*text, {screen.width, screen.height}, scaleY);
     cmd.bold = text->bold;
     cmd.wrap = text->wrap;
     cmd.align = text->align;
@@ -236,6 +238,50 @@ void Canvas::drawElement(const RectTransform& rect, UiDrawList& list) const {
       list.runs.push_back(TextRun{source.substr(run.begin, run.length), text->runColor(run)});
     }
   }
+}
+
+void Canvas::setTextMeasure(TextMeasure measure) { measure_ = std::move(measure); }
+
+void Canvas::setTextScale(float scale) {
+  textScale_ = std::isnan(scale) ? 1.0f : clamp(scale, 1.0f, 2.0f);
+}
+
+float Canvas::textPixelSize(const Text& text, Vector2 box, float scaleY) const {
+  const float designed = std::max(0.0f, text.fontSize) * scale_ * scaleY;
+  if (!(textScale_ > 1.0f) || !measure_ || text.runs().empty() || !(designed > 0.0f)) {
+    return designed;
+  }
+  Text::FitMemo& memo = text.fitMemo;
+  if (memo.revision == text.revision() && memo.box == box && memo.designed == designed &&
+      memo.scale == textScale_) {
+    return memo.fitted;
+  }
+  std::string shown;
+  for (const RichRun& run : text.runs()) shown.append(text.text(), run.begin, run.length);
+  // A grown text keeps a little room to spare on each side: whoever draws it may build
+  // its glyphs at a slightly different size, and a wrapped text must not gain a line.
+  constexpr float kRoom = 0.95f;
+  const float width = box.x * kRoom;
+  const auto fits = [&](float size) {
+    const Vector2 used = measure_(shown, size, text.bold, text.wrap ? width : 0.0f);
+    return used.x <= width && used.y <= box.y * kRoom;
+  };
+  // From the full size down in eight steps to the designed one, which the layout was
+  // made for and which is kept even if it does not fit.
+  constexpr int kSteps = 8;
+  const float target = designed * textScale_;
+  float fitted = designed;
+  for (int k = 0; k < kSteps; ++k) {
+    // Whole pixels, so the typeface is built at few sizes.
+    const float size = std::floor(target - (target - designed) * float(k) / float(kSteps));
+    if (size <= designed) break;
+    if (fits(size)) {
+      fitted = size;
+      break;
+    }
+  }
+  memo = {text.revision(), box, designed, textScale_, fitted};
+  return fitted;
 }
 
 }  // namespace engine

@@ -22,9 +22,13 @@
 #include "engine/ui/ui_draw_list.h"
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
+
+class Text;
 
 enum class CanvasScaleRule { MatchWidthOrHeight, ShorterSide };
 
@@ -75,6 +79,21 @@ class Canvas : public Component {
   // next build. Allocation-free in steady state when the same list is reused.
   void buildDrawList(UiDrawList& list);
 
+  // How wide and tall (window pixels) a text measures at a pixel size, wrapped within
+  // wrapWidth (0: on one line). The engine sets one when a typeface is at hand.
+  using TextMeasure =
+      std::function<Vector2(std::string_view text, float pixelSize, bool bold, float wrapWidth)>;
+  void setTextMeasure(TextMeasure measure);
+  // Every text is drawn this much larger than designed (clamped to 1 .. 2), but never
+  // larger than fits its rect: a text that would overflow is drawn at the largest size
+  // that fits, and never below its designed size. Without a measure texts keep their
+  // designed size whatever the scale.
+  void setTextScale(float scale);
+  [[nodiscard]] float textScale() const { return textScale_; }
+  // The pixel size this text is drawn at in a rect of this size (window pixels), with
+  // scaleY the rect's own vertical scale.
+  [[nodiscard]] float textPixelSize(const Text& text, Vector2 box, float scaleY) const;
+
   // The active elements in draw order, as the last layout pass found them.
   [[nodiscard]] const std::vector<RectTransform*>& drawOrder() const { return order_; }
   // Increases with every layout pass.
@@ -93,6 +112,8 @@ class Canvas : public Component {
 
   Vector2 reference_;
   float match_;
+  float textScale_ = 1.0f;
+  TextMeasure measure_;
   CanvasScaleRule rule_ = CanvasScaleRule::MatchWidthOrHeight;
   Vector2 arrangedFor_{0.0f, 0.0f};
   Vector2 screen_;

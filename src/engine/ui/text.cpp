@@ -20,6 +20,7 @@ Color Text::runColor(const RichRun& run) const {
 }
 
 void Text::parse() {
+  ++revision_;
   if (richText_) {
     parseRichText(text_, runs_);
     return;

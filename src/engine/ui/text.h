@@ -6,6 +6,7 @@
 #include "engine/ui/rich_text.h"
 #include "engine/ui/ui_draw_list.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,19 @@ class Text : public Component {
   // The colour a run is drawn in (before canvas groups): a tag's colour with its alpha
   // multiplied by `color`'s alpha, so fading the text fades every run; else `color`.
   [[nodiscard]] Color runColor(const RichRun& run) const;
+  // Changes whenever the text or the rich-text flag does.
+  [[nodiscard]] std::uint32_t revision() const { return revision_; }
+
+  // The canvas's last answer to "how large may this text be drawn in this box", kept so a
+  // text that does not change is measured once, not every frame.
+  struct FitMemo {
+    std::uint32_t revision = ~0u;
+    Vector2 box{-1.0f, -1.0f};
+    float designed = -1.0f;
+    float scale = -1.0f;
+    float fitted = 0.0f;
+  };
+  mutable FitMemo fitMemo;
 
   Color color = Color::white();
   float fontSize = 24.0f;  // canvas units; drawn at fontSize * the canvas scale
@@ -44,6 +58,7 @@ class Text : public Component {
   void parse();
 
   std::string text_;
+  std::uint32_t revision_ = 0;
   bool richText_ = true;
   std::vector<RichRun> runs_;
 };

@@ -65,7 +65,7 @@ void writeElement(const Canvas& canvas, const GameObject& object, Inherited inhe
     for (const RichRun& run : text->runs()) shown.append(text->text(), run.begin, run.length);
     const float scaleY = glm::length(rect->layout().toCanvas.column1);
     out.field("text", shown);
-    out.field("fontPx", std::fmax(0.0f, text->fontSize) * canvas.scaleFactor() * scaleY);
+    out.field("fontPx", canvas.textPixelSize(*text, {box.width, box.height}, scaleY));
   }
   if (const Selectable* control = object.getComponent<Selectable>(); control != nullptr) {
     if (control->kind() == SelectableKind::Button) {

@@ -84,6 +84,7 @@ void mainScript::frameStages() {
       aimingStage();
     }
     if (ballIsStanding) updateGuide();
+    coachingStage();
     strikerMeshStage();
     if (!strikerPlaceble) golaErrorPulseStage();
   }

@@ -88,6 +88,10 @@ void mainScript::registerOperations() {
   registerPowerControlOperations();
   registerPracticeOperations();
   registerReplayOperations();
+  commands.add("showCoachingAgain", [this] { showCoachingAgain(); });
+  commands.add("onClickCoinPatterns", [this] { onClickCoinPatterns(); });
+  commands.add("onClickTextSize", [this] { onClickTextSize(); });
+  commands.addInt("setTextSize", [this](int val) { setTextSize(val); });
 
   // The setup screens, settings and rules.
   commands.add("goToChallengeSelect", [this] { goToChallengeSelect(); });

@@ -73,6 +73,11 @@ void mainScript::loadSavedData() {
   totalTimeFormated = formatTime(totalTimePlayed);
   totalGamesPlayed = s.getInt("totalGamesPlayed", 0);
   ttBestScore = s.getInt("ttBestScore", 0);
+  firstMatchCoach.restore(s.getInt("coachTipsDone", 0));
+  // Only a stored 1 turns the marks on; a size the setting does not offer reads as 100.
+  coinPatternsOn = s.getInt("coinPatterns", 0) == 1;
+  const int textSize = s.getInt("textSize", 100);
+  textSizePercent = textSize == 125 || textSize == 150 ? textSize : 100;
   // Whether a control scheme was ever chosen, and the highest unlocked challenge level.
   userSelControlDone = s.hasKey("userSelControlDone");
   curChallengeLevel = storedIndex(s, "curChallengeLevel", TOTAL_CHALLENGE_LEVELS, 0);

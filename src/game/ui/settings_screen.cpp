@@ -51,12 +51,20 @@ void mainScript::setupSettings() {
     settingsPowderAmountSlider->setValue(powderAmountVal, false);
   }
   if (settingsRoomToggle != nullptr) settingsRoomToggle->setIsOn(roomEnabled, false);
+  applyReadingSettings();
 }
 
 void mainScript::showSettingsCaptions() {
   if (guideType >= NO && guideType <= LONG) {
     if (settingsGuideImg != nullptr) settingsGuideImg->sprite = guideSelectionTex[guideType];
     if (settingsGuideText != nullptr) settingsGuideText->setText(guideNames[guideType]);
+    if (settingsGuideHint != nullptr) settingsGuideHint->setText(guideHints[guideType]);
+  }
+  if (settingsPatternsText != nullptr) {
+    settingsPatternsText->setText(coinPatternsOn ? "COIN MARKS: ON" : "COIN MARKS: OFF");
+  }
+  if (settingsTextSizeText != nullptr) {
+    settingsTextSizeText->setText("TEXT " + std::to_string(textSizePercent) + " %");
   }
   for (int p = 0; p < 2; ++p) {
     if (settingsControlTexts[p] != nullptr && controlMode[p] >= SET_POWER &&

@@ -54,6 +54,9 @@ void mainScript::findUIObjectsAndComponents() {
   replayTitleText = componentOf<engine::Text>(find("Canvas/InGame/ReplayBar/Panel/Title"));
   replaySpeedText =
       componentOf<engine::Text>(find("Canvas/InGame/ReplayBar/Panel/SpeedBtn/Label"));
+  coachObj = find("Canvas/InGame/Coach");
+  coachStepText = componentOf<engine::Text>(find("Canvas/InGame/Coach/Step"));
+  coachText = componentOf<engine::Text>(find("Canvas/InGame/Coach/Text"));
   okBtnParentRectTrans = componentOf<engine::RectTransform>(find("Canvas/InGame/OkBtn"));
   leftSideBtnsParentRectTrans =
       componentOf<engine::RectTransform>(find("Canvas/InGame/LeftSideBtnsParent"));
@@ -93,6 +96,11 @@ void mainScript::findUIObjectsAndComponents() {
 
   settingsGuideImg = componentOf<engine::Image>(find("Canvas/Settings/BG/Group0/GuideBtn/Image"));
   settingsGuideText = componentOf<engine::Text>(find("Canvas/Settings/BG/Group0/GuideBtn/Text"));
+  settingsGuideHint = componentOf<engine::Text>(find("Canvas/Settings/BG/Group0/GuideBtn/Hint"));
+  settingsPatternsText =
+      componentOf<engine::Text>(find("Canvas/Settings/BG/Group0/PatternsBtn/Label"));
+  settingsTextSizeText =
+      componentOf<engine::Text>(find("Canvas/Settings/BG/Group0/TextSizeBtn/Label"));
   settingsSensitivitySlider =
       componentOf<engine::Slider>(find("Canvas/Settings/BG/Group0/SensitivitySlider"));
   settingsPowderAmountSlider =
