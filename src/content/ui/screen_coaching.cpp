@@ -23,10 +23,11 @@ Anchors cornerCard(Vector2 anchor, Vector2 position, Vector2 size) {
 }  // namespace
 
 void buildCoachCard(BuildContext& /*context*/, GameObject& hud) {
-  // Landscape: the top-left corner, beside the board's far side and away from the striker
-  // it talks about. Upright: over the pause button, left of the power readout and meter.
-  constexpr Vector2 kSize{360.0f, 128.0f};
-  const Anchors landscape = cornerCard(point::topLeft, {24.0f, -24.0f}, kSize);
+  // Landscape: at the left edge under the first player's scoreboard card, beside the
+  // board's far side and away from the striker it talks about. Upright: over the pause
+  // button, left of the power readout and meter.
+  constexpr Vector2 kSize{320.0f, 150.0f};
+  const Anchors landscape = cornerCard(point::topLeft, {24.0f, -150.0f}, kSize);
   const Anchors portrait = cornerCard(point::bottomLeft, {24.0f, 302.0f}, {400.0f, 140.0f});
   engine::Image& card = makeSlate(hud, "Coach", landscape, palette::slate, 16.0f);
   card.raycastTarget = false;
