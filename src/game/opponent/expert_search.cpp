@@ -92,13 +92,22 @@ class Search {
   }
 
  private:
+  // The pieces worth potting under the rule set: own coins (any coin under freestyle),
+  // and the queen where there is one and she may be taken now.
   template <typename F>
   void forEachTarget(F f) const {
-    const int first = 9 * r_.context.shooter;
-    for (int k = first; k < first + 9; ++k) {
+    const int ruleSet = r_.context.ruleSet;
+    const bool anyCoin = ruleSet == MatchState::FREESTYLE_RULES;
+    const int first = anyCoin ? 0 : 9 * r_.context.shooter;
+    const int last = anyCoin ? 18 : first + 9;
+    for (int k = first; k < last; ++k) {
       if (r_.board.pieces[std::size_t(k)].active) f(k);
     }
-    if (r_.board.pieces[kQueen].active) f(kQueen);
+    // The official queen goes back unless an own coin is already down.
+    const bool queenOpen =
+        ruleSet != MatchState::NO_QUEEN_RULES &&
+        (ruleSet != MatchState::OFFICIAL_RULES || r_.context.potted[std::size_t(r_.context.shooter)] >= 1);
+    if (queenOpen && r_.board.pieces[kQueen].active) f(kQueen);
   }
 
   [[nodiscard]] bool overlapsPiece(const Vector3& p) const {
@@ -202,7 +211,7 @@ class Search {
 ExpertPlan searchShot(BoardSimulator& sim, const ExpertRequest& request,
                       const ExpertSettings& settings, const std::atomic<bool>* cancel) {
   const auto started = std::chrono::steady_clock::now();
-  const ShotScorer& scorer = shotScorerFor(request.context.gameMode);
+  const ShotScorer& scorer = shotScorerFor(request.context.ruleSet, request.context.gameMode);
   Search search(sim, request);
   std::vector<Candidate> aims;
   aims.reserve(1024);
