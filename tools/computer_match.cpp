@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
     if (!m.stuck.empty()) {
       ++stuck;
       std::fprintf(stderr, "match %d stuck: %s\n", i, m.stuck.c_str());
+      // The game is one per process: the old one goes before the next is built.
+      play.reset();
       play = std::make_unique<testing_support::SelfPlay>(strength, seed + 100000u + std::uint64_t(i),
                                                          kind);
       continue;

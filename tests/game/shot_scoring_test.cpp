@@ -136,6 +136,8 @@ TEST(RuleSetShotScorers, RankOutcomesByTheirOwnRules) {
        outcome({8}), outcome({}), false},
       {"no queen: the ninth own coin wins, with no queen to cover", underRules(kNoQueen, 8),
        outcome({17}), outcome({}), false},
+      {"no queen: a clean win beats a win with the striker", underRules(kNoQueen, 8),
+       outcome({17}), outcome({17}, true), false},
       {"no queen: the opponent's ninth coin loses", underRules(kNoQueen, 3, 8), outcome({}),
        outcome({8}), true},
   };

@@ -30,6 +30,9 @@ constexpr float kPotDivisor = 50.0f;
 constexpr float kBankDivisor = 40.0f;
 constexpr float kMinPower = 0.25f;
 constexpr float kMaxPower = 2.5f;
+// Directions and power of the fan played when nothing worth potting can be aimed at.
+constexpr int kFanAims = 24;
+constexpr float kFanPower = 1.0f;
 
 struct Candidate {
   float x = 0.0f;
@@ -88,6 +91,20 @@ class Search {
         if (!c.coinHit || c.object != sim_.piece(k)) return;
         out.push_back({x, yawOf(a), std::clamp(engine::length(a) / kPotDivisor, kMinPower, kMaxPower), 0.0f, k});
       });
+    }
+  }
+
+  // Every direction from the middle and the ends of the baseline, for a board where no
+  // piece worth potting can be aimed at (a last coin tucked behind the baseline): the
+  // scorer picks the one that leaves the best board, and the pieces move, so the next turn
+  // does not meet the same board again.
+  void fan(std::vector<Candidate>& out) const {
+    for (const float x : {0.0f, -0.5f * r_.baselineHalfLength, 0.5f * r_.baselineHalfLength}) {
+      const Vector3 p{x, r_.strikerY, r_.baselineZ};
+      if (overlapsPiece(p)) continue;
+      for (int i = 0; i < kFanAims; ++i) {
+        out.push_back({x, -180.0f + 360.0f * float(i) / float(kFanAims), kFanPower, 0.0f, -1});
+      }
     }
   }
 
@@ -231,6 +248,7 @@ ExpertPlan searchShot(BoardSimulator& sim, const ExpertRequest& request,
     }
   }
   search.nudges(shots);
+  if (shots.empty() && request.context.ruleSet != MatchState::CLASSIC_RULES) search.fan(shots);
 
   ExpertPlan best;
   const int budget = std::max(1, settings.maxSimulations);

@@ -106,8 +106,10 @@ float RuleSetShotScorer::score(const ShotOutcome& o, const ShotContext& c) const
     } else {
       value -= kPositionWeight * ease;
     }
-    if (settled.foul) value -= kFoul;
   }
+  // A foul costs beyond what the rules take, also on a shot that decides: of two shots
+  // that win, the clean one.
+  if (settled.foul) value -= kFoul;
   if (!o.settled) value -= kFoul;
   return value;
 }
