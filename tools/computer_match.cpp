@@ -3,7 +3,10 @@
 // the EXPERT search. Prints, per side, wins, coins per shot, striker fouls per shot, shots
 // to clear its coins and clearances in a single turn, each with its 95 % interval.
 //
-//   computer_match --strength 3 --first passive --matches 1000 --seed 1
+//   computer_match --strength 3 --first passive --matches 1000 --seed 1 --rules freestyle
+//
+// Under every rule set "coins" are the side's own colour; freestyle and the official
+// series also print each side's match points.
 
 #include <CLI/CLI.hpp>
 
@@ -95,23 +98,34 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"passive", "bot", "expert"}));
   app.add_option("--matches", matches, "matches to play")->check(CLI::Range(1, 1000000));
   app.add_option("--seed", seed, "seed of the run (the matches follow each other in one game)");
-  app.add_option("--rules", rules, "rule set")->check(CLI::IsMember({"classic"}));
+  const std::map<std::string, int> ruleSets{{"classic", game::mainScript::CLASSIC_RULES},
+                                            {"official", game::mainScript::OFFICIAL_RULES},
+                                            {"freestyle", game::mainScript::FREESTYLE_RULES},
+                                            {"noqueen", game::mainScript::NO_QUEEN_RULES}};
+  app.add_option("--rules", rules, "rule set: classic, official, freestyle or noqueen")
+      ->check(CLI::IsMember({"classic", "official", "freestyle", "noqueen"}));
   CLI11_PARSE(app, argc, argv);
 
   const std::map<std::string, FirstPlayer> kinds{
       {"passive", FirstPlayer::Passive}, {"bot", FirstPlayer::Bot}, {"expert", FirstPlayer::Expert}};
   const FirstPlayer kind = kinds.at(first);
 
-  std::array<std::vector<double>, 2> coins, shots, fouls, clearShots;
+  const int ruleSet = ruleSets.at(rules);
+  const bool points = ruleSet == game::mainScript::OFFICIAL_RULES ||
+                      ruleSet == game::mainScript::FREESTYLE_RULES;
+
+  std::array<std::vector<double>, 2> coins, shots, fouls, clearShots, matchPoints;
   std::array<long, 2> wins{}, singleTurns{};
   long played = 0;
   long stuck = 0;
   auto play = std::make_unique<testing_support::SelfPlay>(strength, seed, kind);
   for (int i = 0; i < matches; ++i) {
-    const SelfPlayMatch m = play->playMatch();
+    const SelfPlayMatch m = play->playMatch(ruleSet);
     if (!m.stuck.empty()) {
       ++stuck;
       std::fprintf(stderr, "match %d stuck: %s\n", i, m.stuck.c_str());
+      // The game is one per process: the old one goes before the next is built.
+      play.reset();
       play = std::make_unique<testing_support::SelfPlay>(strength, seed + 100000u + std::uint64_t(i),
                                                          kind);
       continue;
@@ -122,6 +136,7 @@ int main(int argc, char** argv) {
       coins[std::size_t(s)].push_back(r.coins);
       shots[std::size_t(s)].push_back(r.shots);
       fouls[std::size_t(s)].push_back(r.fouls);
+      matchPoints[std::size_t(s)].push_back(m.points[std::size_t(s)]);
       if (r.clearedAtShot > 0) clearShots[std::size_t(s)].push_back(r.clearedAtShot);
       singleTurns[std::size_t(s)] += r.singleTurn ? 1 : 0;
     }
@@ -137,6 +152,7 @@ int main(int argc, char** argv) {
                                    : std::string("player 1: ") + first;
     std::printf("%s\n", who.c_str());
     print("wins (share of matches)", share(wins[std::size_t(s)], played), 3);
+    if (points) print("match points", mean(matchPoints[std::size_t(s)]), 1);
     print("coins per shot", ratio(coins[std::size_t(s)], shots[std::size_t(s)]), 3);
     print("striker fouls per shot (%)", ratio(fouls[std::size_t(s)], shots[std::size_t(s)]), 2, 100.0);
     print("shots to clear its coins", mean(clearShots[std::size_t(s)]), 1);

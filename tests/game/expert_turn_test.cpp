@@ -91,6 +91,27 @@ TEST_F(ExpertTurn, TheNoiseParameterMovesTheExecutedAimWithinItsBounds) {
   }
 }
 
+TEST_F(ExpertTurn, StrikesAndDropsItsPlannedPotUnderEveryRuleSet) {
+  for (const int ruleSet : {mainScript::CLASSIC_RULES, mainScript::OFFICIAL_RULES,
+                            mainScript::FREESTYLE_RULES, mainScript::NO_QUEEN_RULES}) {
+    layOut();
+    game().ruleSet = mainScript::RULE_SET(ruleSet);
+    const game::ExpertPlan expected = plan();
+    ASSERT_TRUE(expected.valid) << ruleSet;
+    ASSERT_GT(expected.score, 0.5f) << "an open pot is on, rule set " << ruleSet;
+    ASSERT_GE(expected.target, 0) << ruleSet;
+    // Freestyle may take the white coin; every other rule set plays the black ones.
+    if (ruleSet != mainScript::FREESTYLE_RULES) {
+      EXPECT_GE(expected.target, 9) << ruleSet;
+    }
+    const Turn t = playTurn();
+    ASSERT_TRUE(t.struck) << "rule set " << ruleSet;
+    ASSERT_GT(waitForRest(), 0.0f) << ruleSet;
+    EXPECT_FALSE(game().ballsArray[std::size_t(expected.target)]->activeSelf())
+        << "the planned pot drops, rule set " << ruleSet;
+  }
+}
+
 TEST_F(ExpertTurn, ANewMatchDropsASearchStillRunning) {
   layOut();
   game().aiStart();

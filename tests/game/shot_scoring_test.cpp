@@ -1,4 +1,5 @@
-// The classic scorer ranks played-out shots as the classic rules settle them.
+// The classic scorer ranks played-out shots as the classic rules settle them; the scorers
+// of the other rule sets rank them as their own rules do, where those differ.
 
 #include "game/opponent/shot_scoring.h"
 
@@ -75,6 +76,113 @@ TEST(ClassicShotScorer, AnOpenBoardLeftToTheOpponentCostsMoreThanAClosedOne) {
   ShotOutcome open = outcome({});
   open.rest.pieces[0].position = {-12.0f, 3.6f, -12.0f};  // a white coin by a pocket
   EXPECT_LT(score(open, c), score(outcome({}), c));
+}
+
+using game::MatchState;
+
+// Black to play under a rule set, its coins and white's already pocketed from the lowest
+// index up (black's by black, white's by white), and the match's rules state to match.
+ShotContext underRules(int ruleSet, int blackPotted = 0, int whitePotted = 0, int queen = 0,
+                       int blackPoints = 0) {
+  ShotContext c = blackToPlay(blackPotted, whitePotted, queen);
+  c.ruleSet = ruleSet;
+  MatchState& m = c.match;
+  m.ruleSet = MatchState::RULE_SET(ruleSet);
+  m.strikeCount = 6;
+  m.ballsPottedArray = c.potted;
+  m.curQueenState = MatchState::QUEEN_STATE(queen);
+  m.boardPoints = {0, blackPoints};
+  const auto pocket = [&](int k, int by) {
+    m.piecesPocketed.set(std::size_t(k));
+    m.pocketedBy[std::size_t(k)] = std::int8_t(by);
+    m.pocketOrder[std::size_t(k)] = ++m.pocketCount;
+    ++m.ballsPottedCount;
+  };
+  for (int k = 0; k < whitePotted; ++k) pocket(k, 0);
+  for (int k = 9; k < 9 + blackPotted; ++k) pocket(k, 1);
+  if (queen != MatchState::ON_BOARD) pocket(kQueen, 1);
+  return c;
+}
+
+TEST(RuleSetShotScorers, RankOutcomesByTheirOwnRules) {
+  constexpr int kOfficial = MatchState::OFFICIAL_RULES;
+  constexpr int kFreestyle = MatchState::FREESTYLE_RULES;
+  constexpr int kNoQueen = MatchState::NO_QUEEN_RULES;
+  constexpr int kCoveredByBlack = MatchState::POTTED_BY_P2;
+  struct Case {
+    const char* why;
+    ShotContext context;
+    ShotOutcome better;
+    ShotOutcome worse;
+    bool classicAgrees;  // whether the classic scorer ranks the two the same way
+  };
+  const Case cases[] = {
+      {"official: a striker foul gives back the shot's three coins and one more",
+       underRules(kOfficial, 1), outcome({}), outcome({15, 16, 17}, true), false},
+      {"official: a board won scores the opponent's coins left",
+       underRules(kOfficial, 8, 2, kCoveredByBlack), outcome({17}), outcome({8, 17}), false},
+      {"official: pocketing the opponent's last coin loses the board",
+       underRules(kOfficial, 3, 8, kCoveredByBlack), outcome({}), outcome({8}), true},
+      {"official: an own coin still beats nothing", underRules(kOfficial, 1), outcome({17}),
+       outcome({}), true},
+      {"freestyle: a white coin of either colour beats a black one", underRules(kFreestyle),
+       outcome({8}), outcome({17}), false},
+      {"freestyle: an opponent's coin is a pot like any other", underRules(kFreestyle),
+       outcome({8}), outcome({}), false},
+      {"freestyle: the striker costs 20 and the last coin, more than its coins earned",
+       underRules(kFreestyle, 1, 0, MatchState::ON_BOARD, 40), outcome({}),
+       outcome({15, 16, 17}, true), false},
+      {"freestyle: any coin covers the queen for 50", underRules(kFreestyle, 1, 0, MatchState::WAIT_COVER),
+       outcome({8}), outcome({}), false},
+      {"no queen: the ninth own coin wins, with no queen to cover", underRules(kNoQueen, 8),
+       outcome({17}), outcome({}), false},
+      {"no queen: a clean win beats a win with the striker", underRules(kNoQueen, 8),
+       outcome({17}), outcome({17}, true), false},
+      {"no queen: the opponent's ninth coin loses", underRules(kNoQueen, 3, 8), outcome({}),
+       outcome({8}), true},
+  };
+  const game::ClassicShotScorer classic;
+  for (const Case& c : cases) {
+    const game::ShotScorer& scorer = game::shotScorerFor(c.context.ruleSet, MatchState::CLASSIC);
+    EXPECT_GT(scorer.score(c.better, c.context), scorer.score(c.worse, c.context)) << c.why;
+    const float classicBetter = classic.score(c.better, c.context);
+    const float classicWorse = classic.score(c.worse, c.context);
+    if (c.classicAgrees) {
+      EXPECT_GT(classicBetter, classicWorse) << "classic, " << c.why;
+    } else {
+      EXPECT_LE(classicBetter, classicWorse) << "classic, " << c.why;
+    }
+  }
+}
+
+TEST(RuleSetShotScorers, TheRuleSetChoosesTheScorerOnlyInATwoSidedMatch) {
+  struct Case {
+    int ruleSet;
+    int gameMode;
+    bool classic;
+  };
+  const Case cases[] = {
+      {MatchState::CLASSIC_RULES, MatchState::CLASSIC, true},
+      {MatchState::OFFICIAL_RULES, MatchState::CLASSIC, false},
+      {MatchState::FREESTYLE_RULES, MatchState::CLASSIC, false},
+      {MatchState::NO_QUEEN_RULES, MatchState::CLASSIC, false},
+      {MatchState::FREESTYLE_RULES, MatchState::CHALLENGES, true},
+      {MatchState::OFFICIAL_RULES, MatchState::TIME_TRIAL, true},
+      {MatchState::NO_QUEEN_RULES, MatchState::PRACTICE, true},
+      {17, MatchState::CLASSIC, true},  // an unknown rule set falls back to the classic one
+  };
+  for (const Case& c : cases) {
+    const game::ShotScorer& scorer = game::shotScorerFor(c.ruleSet, c.gameMode);
+    EXPECT_EQ(dynamic_cast<const game::ClassicShotScorer*>(&scorer) != nullptr, c.classic)
+        << c.ruleSet << " in mode " << c.gameMode;
+  }
+  // Each rule set has a scorer of its own.
+  EXPECT_NE(&game::shotScorerFor(MatchState::OFFICIAL_RULES, MatchState::CLASSIC),
+            &game::shotScorerFor(MatchState::FREESTYLE_RULES, MatchState::CLASSIC));
+  EXPECT_NE(&game::shotScorerFor(MatchState::OFFICIAL_RULES, MatchState::CLASSIC),
+            &game::shotScorerFor(MatchState::NO_QUEEN_RULES, MatchState::CLASSIC));
+  EXPECT_NE(&game::shotScorerFor(MatchState::FREESTYLE_RULES, MatchState::CLASSIC),
+            &game::shotScorerFor(MatchState::NO_QUEEN_RULES, MatchState::CLASSIC));
 }
 
 }  // namespace

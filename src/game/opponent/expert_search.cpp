@@ -30,6 +30,9 @@ constexpr float kPotDivisor = 50.0f;
 constexpr float kBankDivisor = 40.0f;
 constexpr float kMinPower = 0.25f;
 constexpr float kMaxPower = 2.5f;
+// Directions and power of the fan played when nothing worth potting can be aimed at.
+constexpr int kFanAims = 24;
+constexpr float kFanPower = 1.0f;
 
 struct Candidate {
   float x = 0.0f;
@@ -91,14 +94,37 @@ class Search {
     }
   }
 
+  // Every direction from the middle and the ends of the baseline, for a board where no
+  // piece worth potting can be aimed at (a last coin tucked behind the baseline): the
+  // scorer picks the one that leaves the best board, and the pieces move, so the next turn
+  // does not meet the same board again.
+  void fan(std::vector<Candidate>& out) const {
+    for (const float x : {0.0f, -0.5f * r_.baselineHalfLength, 0.5f * r_.baselineHalfLength}) {
+      const Vector3 p{x, r_.strikerY, r_.baselineZ};
+      if (overlapsPiece(p)) continue;
+      for (int i = 0; i < kFanAims; ++i) {
+        out.push_back({x, -180.0f + 360.0f * float(i) / float(kFanAims), kFanPower, 0.0f, -1});
+      }
+    }
+  }
+
  private:
+  // The pieces worth potting under the rule set: own coins (any coin under freestyle),
+  // and the queen where there is one and she may be taken now.
   template <typename F>
   void forEachTarget(F f) const {
-    const int first = 9 * r_.context.shooter;
-    for (int k = first; k < first + 9; ++k) {
+    const int ruleSet = r_.context.ruleSet;
+    const bool anyCoin = ruleSet == MatchState::FREESTYLE_RULES;
+    const int first = anyCoin ? 0 : 9 * r_.context.shooter;
+    const int last = anyCoin ? 18 : first + 9;
+    for (int k = first; k < last; ++k) {
       if (r_.board.pieces[std::size_t(k)].active) f(k);
     }
-    if (r_.board.pieces[kQueen].active) f(kQueen);
+    // The official queen goes back unless an own coin is already down.
+    const bool queenOpen =
+        ruleSet != MatchState::NO_QUEEN_RULES &&
+        (ruleSet != MatchState::OFFICIAL_RULES || r_.context.potted[std::size_t(r_.context.shooter)] >= 1);
+    if (queenOpen && r_.board.pieces[kQueen].active) f(kQueen);
   }
 
   [[nodiscard]] bool overlapsPiece(const Vector3& p) const {
@@ -202,7 +228,7 @@ class Search {
 ExpertPlan searchShot(BoardSimulator& sim, const ExpertRequest& request,
                       const ExpertSettings& settings, const std::atomic<bool>* cancel) {
   const auto started = std::chrono::steady_clock::now();
-  const ShotScorer& scorer = shotScorerFor(request.context.gameMode);
+  const ShotScorer& scorer = shotScorerFor(request.context.ruleSet, request.context.gameMode);
   Search search(sim, request);
   std::vector<Candidate> aims;
   aims.reserve(1024);
@@ -222,6 +248,7 @@ ExpertPlan searchShot(BoardSimulator& sim, const ExpertRequest& request,
     }
   }
   search.nudges(shots);
+  if (shots.empty() && request.context.ruleSet != MatchState::CLASSIC_RULES) search.fan(shots);
 
   ExpertPlan best;
   const int budget = std::max(1, settings.maxSimulations);

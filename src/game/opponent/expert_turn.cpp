@@ -56,6 +56,8 @@ ExpertRequest mainScript::expertRequest() const {
   r.context.potted = {ballsPottedArray[0], ballsPottedArray[1]};
   r.context.queenState = int(curQueenState);
   r.context.gameMode = int(gameMode);
+  r.context.ruleSet = gameMode == CLASSIC ? int(ruleSet) : int(CLASSIC_RULES);
+  r.context.match = static_cast<const MatchState&>(*this);
   for (int h = 0; h < TOTAL_HOLES_COUNT; ++h) r.context.pockets[std::size_t(h)] = holesTriggerPos[std::size_t(h)];
   r.rules.powder = powderAmountVal;
   r.rules.openingBreak = gameMode != CHALLENGES && strikeCount == 0;

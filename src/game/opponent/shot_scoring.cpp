@@ -28,17 +28,20 @@ float easePots(const BoardState& rest, int colour, const ShotContext& c) {
   for (int k = colour * kCoinsPerColour; k < (colour + 1) * kCoinsPerColour; ++k) {
     const BoardState::Piece& p = rest.pieces[std::size_t(k)];
     if (!p.active) continue;
-    float nearest = kEasyPotReach;
-    for (const engine::Vector3& h : c.pockets) {
-      nearest = std::min(nearest, engine::length(engine::Vector3(p.position.x - h.x, 0.0f,
-                                                                 p.position.z - h.z)));
-    }
-    ease += 1.0f - nearest / kEasyPotReach;
+    ease += potEase(p.position, c.pockets);
   }
   return ease;
 }
 
 }  // namespace
+
+float potEase(const engine::Vector3& at, const std::array<engine::Vector3, 4>& pockets) {
+  float nearest = kEasyPotReach;
+  for (const engine::Vector3& h : pockets) {
+    nearest = std::min(nearest, engine::length(engine::Vector3(at.x - h.x, 0.0f, at.z - h.z)));
+  }
+  return 1.0f - nearest / kEasyPotReach;
+}
 
 float ClassicShotScorer::score(const ShotOutcome& o, const ShotContext& c) const {
   const int own = c.shooter;
@@ -91,9 +94,22 @@ float ClassicShotScorer::score(const ShotOutcome& o, const ShotContext& c) const
   return value;
 }
 
-const ShotScorer& shotScorerFor(int /*gameMode*/) {
+const ShotScorer& shotScorerFor(int ruleSet, int gameMode) {
   static const ClassicShotScorer classic;
-  return classic;
+  static const OfficialShotScorer official;
+  static const FreestyleShotScorer freestyle;
+  static const NoQueenShotScorer noQueen;
+  if (gameMode != MatchState::CLASSIC) return classic;
+  switch (ruleSet) {
+    case MatchState::OFFICIAL_RULES:
+      return official;
+    case MatchState::FREESTYLE_RULES:
+      return freestyle;
+    case MatchState::NO_QUEEN_RULES:
+      return noQueen;
+    default:
+      return classic;
+  }
 }
 
 }  // namespace game

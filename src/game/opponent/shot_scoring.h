@@ -3,6 +3,7 @@
 // in force. The search asks a scorer about every candidate; each rule set brings its own.
 
 #include "engine/core/math.h"
+#include "game/match/match_state.h"
 #include "game/opponent/board_simulator.h"
 
 #include <array>
@@ -16,7 +17,17 @@ struct ShotContext {
   int queenState = 0;                // the controller's QUEEN_STATE value
   int gameMode = 0;                  // the controller's GAME_MODE value
   std::array<engine::Vector3, 4> pockets{};
+  // The rule set the shot is judged by: the one in force for a two-sided match, the
+  // classic rules for the solo modes.
+  int ruleSet = MatchState::CLASSIC_RULES;
+  // The rules' whole state before the shot (points, boards, dues, who pocketed what), so
+  // the rule sets other than the classic one can settle the shot on a copy.
+  MatchState match;
 };
+
+// How easy a pot a piece resting at `at` is, from 0 (no pocket within reach) to 1 (at a
+// pocket's mouth).
+[[nodiscard]] float potEase(const engine::Vector3& at, const std::array<engine::Vector3, 4>& pockets);
 
 // Scores the outcome of a simulated shot: higher is better for the shooter. Scores of
 // one decision are compared with each other only.
@@ -34,7 +45,54 @@ class ClassicShotScorer final : public ShotScorer {
   [[nodiscard]] float score(const ShotOutcome& outcome, const ShotContext& context) const override;
 };
 
-// The scorer for a game mode; the classic one for every mode played against the computer.
-[[nodiscard]] const ShotScorer& shotScorerFor(int gameMode);
+// The rule sets beyond the classic one settle the shot on a copy of the match's rules
+// (rules::resolveShot) and score what it leaves: a board or match decided, the shooter's
+// gain by that rule set's own count, the turn, and the pots the rest offers whoever plays
+// next.
+class RuleSetShotScorer : public ShotScorer {
+ public:
+  [[nodiscard]] float score(const ShotOutcome& outcome, const ShotContext& context) const final;
+
+ protected:
+  // What the shot earned the shooter, between the rules' state before and after it.
+  [[nodiscard]] virtual float gain(const MatchState& before, const MatchState& after,
+                                   int shooter) const = 0;
+  // What an easy pot of piece k is worth to whoever plays next; 0 for a piece nobody
+  // wants there.
+  [[nodiscard]] virtual float potWorth(const MatchState& state, int player, int piece) const = 0;
+  // What a queen waiting for her cover is worth while the shooter keeps the turn.
+  [[nodiscard]] virtual float queenAwaitingCover() const = 0;
+};
+
+// The official series: own coins count, an opponent's counts against, the queen is open
+// only after an own coin, a pocketed striker gives back the shot's own coins and one more
+// (or owes it), and a board won scores the opponent's coins left.
+class OfficialShotScorer final : public RuleSetShotScorer {
+ protected:
+  [[nodiscard]] float gain(const MatchState& before, const MatchState& after, int shooter) const override;
+  [[nodiscard]] float potWorth(const MatchState& state, int player, int piece) const override;
+  [[nodiscard]] float queenAwaitingCover() const override;
+};
+
+// Freestyle: any coin for anyone at its points (white 20, black 10, the covered queen 50),
+// the striker costs 20 and the shooter's last coin.
+class FreestyleShotScorer final : public RuleSetShotScorer {
+ protected:
+  [[nodiscard]] float gain(const MatchState& before, const MatchState& after, int shooter) const override;
+  [[nodiscard]] float potWorth(const MatchState& state, int player, int piece) const override;
+  [[nodiscard]] float queenAwaitingCover() const override;
+};
+
+// No queen: eighteen coins, the first colour cleared wins for its owner.
+class NoQueenShotScorer final : public RuleSetShotScorer {
+ protected:
+  [[nodiscard]] float gain(const MatchState& before, const MatchState& after, int shooter) const override;
+  [[nodiscard]] float potWorth(const MatchState& state, int player, int piece) const override;
+  [[nodiscard]] float queenAwaitingCover() const override;
+};
+
+// The scorer of a rule set (MatchState::RULE_SET) in a game mode: the classic one for the
+// solo modes, whatever rule set is chosen.
+[[nodiscard]] const ShotScorer& shotScorerFor(int ruleSet, int gameMode);
 
 }  // namespace game
