@@ -251,6 +251,8 @@ ParseOutcome parseOrThrow(int argc, const char* const* argv) {
   cli.add_flag("--splash", parsed.splash, "Start on the splash screen, also with --headless");
   cli.add_flag("--skip-splash", parsed.skipSplash, "Start a window straight at the main menu");
   cli.add_flag("--no-ads", parsed.noAds, "Show no house ads");
+  cli.add_flag("--frame-stats", parsed.frameStats,
+               "At exit, what the frames of a window cost against the frame budget");
   std::string quality = "auto";
   cli.add_option("--quality", quality,
                  "Picture quality: auto (adapts to the frame rate), low, high")

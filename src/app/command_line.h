@@ -49,6 +49,8 @@ struct Options {
   bool skipSplash = false;
   // --no-ads: every ad request does nothing.
   bool noAds = false;
+  // --frame-stats: a windowed run says at exit what its frames cost.
+  bool frameStats = false;
   // The data directory was given (made absolute) or the default could not be found from
   // the environment: the app then says where the data lives.
   bool dataDirNotDefault = false;

@@ -2,6 +2,7 @@
 
 #include "app/app_identity.h"
 #include "app/command_line.h"
+#include "app/frame_stats.h"
 #include "app/main_loop.h"
 #include "app/page_test_hooks.h"
 #include "content/game_content.h"
@@ -218,6 +219,7 @@ int run(int argc, const char* const* argv) {
   Uint64 lastTicks = SDL_GetPerformanceCounter();
   const double tickSeconds = 1.0 / double(SDL_GetPerformanceFrequency());
   exposeToTestPage(pageTestHooks(eng));
+  FrameStats frameStats;
   int frame = 0;
   runMainLoop([&] {
     if (options.frames && frame >= *options.frames) return false;
@@ -245,7 +247,9 @@ int run(int argc, const char* const* argv) {
          player.playFrame(frame, eng.input(), float(eng.screenHeight()))) {
       actions.push_back(engine::uiActionOf(event));
     }
+    const double stepStart = pacerClock.now();
     const std::string problem = eng.runFrame(actions);
+    const double stepEnd = pacerClock.now();
     if (!problem.empty()) say("frame " + std::to_string(frame) + ": " + problem);
     const engine::Application& app = eng.application();
     // In a window the game shows these in its message box.
@@ -273,6 +277,8 @@ int run(int argc, const char* const* argv) {
     const bool lastFrame = (options.frames && frame + 1 == *options.frames) || app.quitRequested();
     if (renderer && windowed) {
       renderFrame(false);
+      frameStats.add(stepEnd - stepStart, pacerClock.now() - stepStart,
+                     1.0 / double(app.targetFrameRate()));
 #ifndef __EMSCRIPTEN__
       // A page is paced by the browser's display refresh; sleeping there would stall it.
       pacer.setTargetFrameRate(app.targetFrameRate());
@@ -287,6 +293,9 @@ int run(int argc, const char* const* argv) {
   });
 
   int exitCode = 0;
+  if (options.frameStats) {
+    say(windowed ? frameStats.summary() : "--frame-stats: a headless run has no frames to time");
+  }
   if (!eng.eventLog().flush()) {
     say("cannot write events to " + options.eventsPath + ": some were lost");
     exitCode = 1;
