@@ -160,7 +160,12 @@ int run(int argc, const char* const* argv) {
   }
   if (!dataDir.usual) say("saved data lives in " + dataDir.path.string());
   eng.openStore(dataDir.path);
-  for (const std::string& notice : eng.notices()) say(notice);
+  // Notices may arrive later (the sound device opens while the first frames are made).
+  std::size_t noticesSaid = 0;
+  const auto sayNewNotices = [&] {
+    for (; noticesSaid < eng.notices().size(); ++noticesSaid) say(eng.notices()[noticesSaid]);
+  };
+  sayNewNotices();
 
   // One ad manager for the whole run, whichever scene shows. A headless run draws no ads
   // and pauses nothing for them, but paces and logs every request.
@@ -246,6 +251,7 @@ int run(int argc, const char* const* argv) {
       actions.push_back(engine::uiActionOf(event));
     }
     const std::string problem = eng.runFrame(actions);
+    sayNewNotices();
     if (!problem.empty()) say("frame " + std::to_string(frame) + ": " + problem);
     const engine::Application& app = eng.application();
     // In a window the game shows these in its message box.
@@ -286,6 +292,8 @@ int run(int argc, const char* const* argv) {
     return true;
   });
 
+  eng.settleNotices();
+  sayNewNotices();
   int exitCode = 0;
   if (!eng.eventLog().flush()) {
     say("cannot write events to " + options.eventsPath + ": some were lost");

@@ -36,6 +36,7 @@ namespace engine {
 
 class Canvas;
 class Camera;
+class DeferredAudioBackend;
 struct ScriptEvent;
 struct UiDrawList;
 
@@ -141,8 +142,13 @@ class Engine {
   void openStore(const std::filesystem::path& dataDir);
 
   // Messages for the player about the outside world (no sound device, saving off, a
-  // damaged save moved aside), each given once. The app prints them; the game may show them.
+  // damaged save moved aside), each given once. The sound device's notice of a window's
+  // engine joins the list at the start of the first frame after its opening has ended.
+  // The app prints them; the game may show them.
   [[nodiscard]] const std::vector<std::string>& notices() const { return notices_; }
+  // Waits for the sound device's opening, if it is still going on, so that its notice is
+  // in notices() (at exit, where the wait is due anyway).
+  void settleNotices();
   // Notices that arose after start-up (saving stopped in the middle of a session), oldest
   // first, each taken once: the player is told when it happens, by the game's message box
   // in a window and by the app on stderr without one.
@@ -206,6 +212,7 @@ class Engine {
   bool runStep(PendingLoad& load);
   void activate(std::unique_ptr<SceneContext> next);
   void activateLoadedScene();
+  void takeDeviceNotices();
   std::string runAction(const UiAction& action);
 
   EngineSettings settings_;
@@ -215,6 +222,8 @@ class Engine {
   Store store_;
   std::optional<std::string> audioNotice_;
   std::unique_ptr<AudioBackend> audioBackend_;
+  // The back end above when its device is still opening (a window's engine), else null.
+  DeferredAudioBackend* deferredAudio_ = nullptr;
   AudioSystem audio_{*audioBackend_};
   Input input_;
   EventLog eventLog_;
