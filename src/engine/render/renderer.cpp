@@ -91,6 +91,12 @@ void Renderer::render(const Scene& scene, const Camera& camera, const UiDrawList
             r.target.sceneHeight()};
 }
 
+void Renderer::setCacheDirectory(const std::filesystem::path& directory) {
+  impl_->fonts.setCache(DiskCache(directory));
+}
+int Renderer::glyphAtlasesBuilt() const { return impl_->fonts.atlasesBuilt(); }
+int Renderer::glyphAtlasesCached() const { return impl_->fonts.atlasesCached(); }
+
 void Renderer::setFreeUploadedPixels(bool free) { impl_->textures.setFreeUploadedPixels(free); }
 
 void Renderer::setQuality(const QualityLevel& quality) { impl_->quality = quality; }
