@@ -162,7 +162,7 @@ int run(int argc, const char* const* argv) {
   eng.openStore(dataDir.path);
   // What the renderer makes the same way on every run is kept beside the saved data, in
   // a folder of its own, where the game saves at all.
-  if (renderer && eng.store().persistent()) renderer->setCacheDirectory(dataDir.path / "cache");
+  if (renderer) renderer->setCacheDirectory(eng.cacheDirectory());
   // Notices may arrive later (the sound device opens while the first frames are made).
   std::size_t noticesSaid = 0;
   const auto sayNewNotices = [&] {

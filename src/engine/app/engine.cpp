@@ -231,6 +231,11 @@ void Engine::takeDeviceNotices() {
   }
 }
 
+std::filesystem::path Engine::cacheDirectory() const {
+  if (!store_.persistent() || store_.filePath().empty()) return {};
+  return store_.filePath().parent_path() / "cache";
+}
+
 void Engine::settleNotices() {
   if (deferredAudio_ != nullptr) (void)deferredAudio_->hasDevice();
   takeDeviceNotices();

@@ -146,6 +146,9 @@ class Engine {
   // engine joins the list at the start of the first frame after its opening has ended.
   // The app prints them; the game may show them.
   [[nodiscard]] const std::vector<std::string>& notices() const { return notices_; }
+  // Where what is slow to make and the same on every run may be kept between runs: a
+  // folder of its own beside the saved data. Empty while the game saves nothing.
+  [[nodiscard]] std::filesystem::path cacheDirectory() const;
   // Waits for the sound device's opening, if it is still going on, so that its notice is
   // in notices() (at exit, where the wait is due anyway).
   void settleNotices();
