@@ -1,5 +1,7 @@
 #include "engine/app/engine.h"
 
+#include <SDL.h>
+
 #include "engine/audio/deferred_audio_backend.h"
 #include "engine/core/std_compat.h"
 #include "engine/input/input_script.h"
@@ -19,7 +21,13 @@ AudioBackendChoice chooseAudio(bool headless, std::optional<std::string>& notice
   // A device opens while the first frames are made, where there are threads to open it
   // on; its notice (no device) arrives with a later frame.
   if (!headless && kAsideLaunch == std::launch::async) {
-    return {std::make_unique<DeferredAudioBackend>([] { return createAudioBackend(false); }),
+    return {std::make_unique<DeferredAudioBackend>([] {
+              AudioBackendChoice choice = createAudioBackend(false);
+              // SDL keeps per-thread state (its error message) that it frees by itself only
+              // on its own threads; this one ends here.
+              SDL_TLSCleanup();
+              return choice;
+            }),
             std::nullopt};
   }
   AudioBackendChoice choice = createAudioBackend(headless);
