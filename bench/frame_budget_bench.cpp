@@ -5,7 +5,9 @@
 //     starts at. The time of an iteration is the processor time (every thread) per second
 //     of play: the share of one core the idle menu costs. Target: 100 ms.
 //   BM_StartupToFirstFrame: an offscreen window and renderer, the engine, the game's
-//     content and its first frame drawn and finished. Target: 0.30 s.
+//     content and its first frame drawn and finished, saving nothing (so nothing comes
+//     from a cache). BM_StartupToFirstFrameCached: the same for a game that saves and has
+//     started before, its glyph atlases and music read from its cache folder.
 //   BM_HeapAfterStartup: the heap the game holds once its first frame is drawn, from
 //     malloc's statistics: heap_MB with the frame drawn on the software renderer (its
 //     textures freed after upload, as the game's own run does; the driver's copies of them
@@ -17,7 +19,11 @@
 #include <epoxy/gl.h>
 #include <malloc.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "content/game_content.h"
 #include "engine/app/engine.h"
@@ -38,11 +44,13 @@ constexpr int kFramesPerSecond = 60;
 constexpr float kFrame = 1.0f / float(kFramesPerSecond);
 
 struct Game {
-  explicit Game() {
+  // dataDir: where the game saves and keeps its cache folder; empty saves nothing.
+  explicit Game(const std::filesystem::path& dataDir = {}) {
     mainScript::resetProcessWideState();
     engine::EngineSettings settings;
     settings.screenWidth = kWidth;
     settings.screenHeight = kHeight;
+    settings.dataDir = dataDir;
     engine = std::make_unique<engine::Engine>(settings);
     content.build(*engine);
     ui.commands.reserve(256);
@@ -123,6 +131,45 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The same with the data folder of a game that has run before: the glyph atlases and the
+// menu music come from its cache folder.
+void BM_StartupToFirstFrameCached(benchmark::State& state) {
+  char pattern[] = "/tmp/carrom-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::filesystem::path dataDir = pattern;
+  const auto startOnce = [&](benchmark::State* timed) {
+    testing_support::OffscreenGl g = testing_support::makeOffscreenGl(kWidth, kHeight);
+    if (!g.renderer) return false;
+    {
+      Game game(dataDir);
+      g.renderer->setCacheDirectory(game.engine->cacheDirectory());
+      (void)game.frame(*g.renderer, nullptr, 0.0);
+      if (timed != nullptr) {
+        timed->PauseTiming();
+        timed->counters["atlases_built"] = g.renderer->glyphAtlasesBuilt();
+        timed->counters["atlases_cached"] = g.renderer->glyphAtlasesCached();
+      }
+    }
+    g.renderer.reset();
+    g.window.reset();
+    if (timed != nullptr) timed->ResumeTiming();
+    return true;
+  };
+  if (!startOnce(nullptr)) state.SkipWithError("no offscreen GL context");
+  for (auto _ : state) {
+    if (!startOnce(&state)) break;
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+}
+BENCHMARK(BM_StartupToFirstFrameCached)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 void BM_HeapAfterStartup(benchmark::State& state) {
   testing_support::OffscreenGl& g = gl();

@@ -5,7 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <vector>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -15,12 +15,9 @@
 #include "engine/scene/scene.h"
 #include "support/allocation_counter.h"
 
-// Bullet's allocator hook, as LinearMath/btAlignedAllocator.h declares it (Bullet's headers
-// are private to the engine's target).
-void btAlignedAllocSetCustom(void* (*allocFunc)(std::size_t), void (*freeFunc)(void*));
-
-// Every heap allocation of a step, ours through operator new and Bullet's through its own
-// allocator hook, so the benchmark can show that a step in steady state makes none.
+// Every heap allocation of a step: ours through operator new, and Bullet's, whose pools
+// (the engine's) take their fresh blocks through operator new too, so the benchmark can
+// show that a step in steady state makes none.
 namespace {
 
 using namespace engine;
@@ -54,16 +51,9 @@ class Lcg {
   std::uint32_t state_;
 };
 
-void* countedAlloc(std::size_t size) {
-  testing_support::recordAllocation();
-  return std::malloc(size);
-}
-void countedFree(void* p) { std::free(p); }
-
 // range(0): the fastest sphere's speed; the others move at half to all of it. At 0 every
 // sphere rests: such a step should cost almost nothing.
 void StepTwentySpheresAmongRails(benchmark::State& state) {
-  btAlignedAllocSetCustom(countedAlloc, countedFree);
   const float maxSpeed = float(state.range(0));
   Scene scene;
   PhysicsWorld world(scene);
@@ -125,6 +115,40 @@ BENCHMARK(StepTwentySpheresAmongRails)
     ->Arg(100)
     ->Arg(189)
     ->Unit(benchmark::kMicrosecond);
+
+// Twenty resting spheres taken out of the simulation and put back (as pocketed pieces are
+// when a board is laid again), with a step after each: the cost of bodies leaving and
+// re-entering Bullet, and whether that allocates once the first rounds have filled the
+// pools.
+void ReAddTwentySpheres(benchmark::State& state) {
+  Scene scene;
+  PhysicsWorld world(scene);
+  std::vector<GameObject*> spheres;
+  for (int i = 0; i < 20; ++i) {
+    GameObject& o = scene.createObject("sphere");
+    o.setPosition({-10.0f + 5.0f * float(i % 5), kBoardY, -9.0f + 6.0f * float(i / 5)});
+    o.addComponent<SphereCollider>(0.5f);
+    o.addComponent<Rigidbody>().setConstraints(RigidbodyConstraints::FreezePositionY |
+                                               RigidbodyConstraints::FreezeRotation);
+    spheres.push_back(&o);
+  }
+  const auto round = [&] {
+    for (GameObject* o : spheres) o->setActive(false);
+    world.step(kStep);
+    for (GameObject* o : spheres) o->setActive(true);
+    world.step(kStep);
+  };
+  for (int i = 0; i < 5; ++i) round();
+  long allocations = 0;
+  {
+    testing_support::AllocationCounter counter;
+    for (auto _ : state) round();
+    allocations = counter.count();
+  }
+  state.counters["allocations"] =
+      benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(ReAddTwentySpheres)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

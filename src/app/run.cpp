@@ -161,7 +161,15 @@ int run(int argc, const char* const* argv) {
   }
   if (!dataDir.usual) say("saved data lives in " + dataDir.path.string());
   eng.openStore(dataDir.path);
-  for (const std::string& notice : eng.notices()) say(notice);
+  // What the renderer makes the same way on every run is kept beside the saved data, in
+  // a folder of its own, where the game saves at all.
+  if (renderer) renderer->setCacheDirectory(eng.cacheDirectory());
+  // Notices may arrive later (the sound device opens while the first frames are made).
+  std::size_t noticesSaid = 0;
+  const auto sayNewNotices = [&] {
+    for (; noticesSaid < eng.notices().size(); ++noticesSaid) say(eng.notices()[noticesSaid]);
+  };
+  sayNewNotices();
 
   // One ad manager for the whole run, whichever scene shows. A headless run draws no ads
   // and pauses nothing for them, but paces and logs every request.
@@ -250,6 +258,7 @@ int run(int argc, const char* const* argv) {
     const double stepStart = pacerClock.now();
     const std::string problem = eng.runFrame(actions);
     const double stepEnd = pacerClock.now();
+    sayNewNotices();
     if (!problem.empty()) say("frame " + std::to_string(frame) + ": " + problem);
     const engine::Application& app = eng.application();
     // In a window the game shows these in its message box.
@@ -292,6 +301,8 @@ int run(int argc, const char* const* argv) {
     return true;
   });
 
+  eng.settleNotices();
+  sayNewNotices();
   int exitCode = 0;
   if (options.frameStats) {
     say(windowed ? frameStats.summary() : "--frame-stats: a headless run has no frames to time");

@@ -333,4 +333,36 @@ TEST_F(RenderGl, EveryQualityLevelDrawsTheSamePictureAtItsOwnCost) {
 }
 
 }  // namespace
+TEST_F(RenderGl, AFrameOfUiAloneIsTheClearColourUnderItsUiAtEveryLevel) {
+  const Mesh box = meshes::box({2, 2, 2});
+  GameObject& boxObject = addMesh("Box", &box, unlit(Color(0.9f, 0.1f, 0.1f)), {0, 0, 6});
+  ui_.commands.push_back(UiDrawCommand{});
+  ui_.commands.back().rect = {4, 4, 20, 20};
+  ui_.commands.back().clip = {0, 0, float(kWidth), float(kHeight)};
+  ui_.commands.back().color = Color(0, 1, 0);
+  for (int level = QualityGovernor::kHighest; level <= QualityGovernor::kLowest; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    renderer().setQuality(QualityGovernor::kLevels[level]);
+    boxObject.setActive(true);
+    const Frame withBox = draw();
+    ASSERT_TRUE(near(withBox.at(kWidth / 2, kHeight / 2), {230, 26, 26}, 2))
+        << describe(withBox.at(kWidth / 2, kHeight / 2));
+    // The scene then draws nothing: the box of the frame before is gone, every pixel but
+    // the UI's is exactly the clear colour, and the UI is drawn over it.
+    boxObject.setActive(false);
+    const Frame empty = draw();
+    ASSERT_EQ(empty.width, kWidth);
+    int others = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const bool inUi = x >= 3 && x <= 24 && y >= 3 && y <= 24;
+        if (!inUi && !near(empty.at(x, y), toRgb(kClear), 0)) ++others;
+      }
+    }
+    EXPECT_EQ(others, 0);
+    EXPECT_TRUE(near(empty.at(12, 12), {0, 255, 0}, 1)) << describe(empty.at(12, 12));
+  }
+  renderer().setQuality(QualityGovernor::kLevels[QualityGovernor::kHighest]);
+}
+
 }  // namespace engine::render_testing

@@ -1,5 +1,8 @@
 #include "content/scene/scene_resources.h"
 
+#include <bit>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "content/assets/avatars.h"
@@ -7,6 +10,8 @@
 #include "content/assets/sounds.h"
 #include "content/assets/ui_sprites.h"
 #include "engine/app/engine.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/disk_cache.h"
 
 namespace content {
 
@@ -16,14 +21,52 @@ engine::AudioClip toClip(std::string_view path, SoundData sound) {
   return engine::AudioClip(std::string(path), 1, std::move(sound.samples));
 }
 
-// The music is a minute of synthesis and the same every time: made once per process, and
-// each scene gets its own copy of the samples.
-const SoundData& menuMusic() {
+// The music is a minute of synthesis and the same every time. Where the game saves, it is
+// kept in the cache folder and read from there (a few milliseconds, and none of the
+// synthesis's working memory); elsewhere it is made once per process and each scene gets
+// its own copy of the samples.
+const SoundData& menuMusicOfTheProcess() {
   static const SoundData music = makeMenuMusic();
   return music;
 }
 
+std::vector<std::int16_t> menuMusicSamples(const engine::Engine& engine) {
+  const engine::DiskCache cache(engine.cacheDirectory());
+  if (!cache.enabled()) return menuMusicOfTheProcess().samples;
+  const std::uint64_t identity = menuMusicIdentity();
+  if (std::optional<std::vector<std::uint8_t>> bytes = cache.load(kMenuMusicCacheName, identity)) {
+    if (std::optional<std::vector<std::int16_t>> samples = samplesFromBytes(*bytes)) {
+      return std::move(*samples);
+    }
+  }
+  SoundData made = makeMenuMusic();
+  (void)cache.store(kMenuMusicCacheName, identity, bytesOfSamples(made.samples));
+  return std::move(made.samples);
+}
+
 }  // namespace
+
+std::uint64_t menuMusicIdentity() {
+  return engine::Fingerprint()
+      .add(std::string_view("menu-music"))
+      .add(std::uint64_t(kMenuMusicVersion))
+      .add(std::uint64_t(engine::AudioClip::kSampleRate))
+      .value();
+}
+
+std::vector<std::uint8_t> bytesOfSamples(std::span<const std::int16_t> samples) {
+  static_assert(std::endian::native == std::endian::little, "samples are kept little-endian");
+  std::vector<std::uint8_t> bytes(samples.size() * sizeof(std::int16_t));
+  if (!bytes.empty()) std::memcpy(bytes.data(), samples.data(), bytes.size());
+  return bytes;
+}
+
+std::optional<std::vector<std::int16_t>> samplesFromBytes(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty() || bytes.size() % sizeof(std::int16_t) != 0) return std::nullopt;
+  std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
+  std::memcpy(samples.data(), bytes.data(), bytes.size());
+  return samples;
+}
 
 engine::GameObject& registerSceneResources(engine::Engine& engine, Resources& res) {
   engine::ResourceLibrary& library = engine.resources();
@@ -50,7 +93,8 @@ engine::GameObject& registerSceneResources(engine::Engine& engine, Resources& re
                     clips.add(toClip(kClipPaths[i], makeSound(kEffects[i]))));
   }
   library.addClip(std::string(kMenuMusicClipPath),
-                  clips.add(toClip(kMenuMusicClipPath, menuMusic())));
+                  clips.add(engine::AudioClip(std::string(kMenuMusicClipPath), 1,
+                                              menuMusicSamples(engine))));
   return holder;
 }
 

@@ -9,6 +9,10 @@
 // "Sounds/win", and the menu music "Sounds/menu-music".
 
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
 #include <deque>
 #include <string_view>
 
@@ -48,6 +52,17 @@ inline constexpr std::array<std::string_view, 10> kClipPaths{
     "Sounds/win",           "Sounds/tray"};
 
 inline constexpr std::string_view kMenuMusicClipPath = "Sounds/menu-music";
+
+// The menu music as the cache folder keeps it. The version names the music itself: change
+// it whenever makeMenuMusic() makes other samples (a test pins their fingerprint to it), so
+// that no run plays the old piece from its cache.
+inline constexpr std::string_view kMenuMusicCacheName = "menu-music";
+inline constexpr std::uint32_t kMenuMusicVersion = 1;
+[[nodiscard]] std::uint64_t menuMusicIdentity();
+[[nodiscard]] std::vector<std::uint8_t> bytesOfSamples(std::span<const std::int16_t> samples);
+// Nothing for bytes that cannot be samples (none, or an odd count).
+[[nodiscard]] std::optional<std::vector<std::int16_t>> samplesFromBytes(
+    std::span<const std::uint8_t> bytes);
 
 // Makes the sprites (kept in resources) and the clips (kept by a ClipLibrary on a new root
 // object "clipLibrary", which it returns) and registers them all by path.

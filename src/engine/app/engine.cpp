@@ -1,5 +1,9 @@
 #include "engine/app/engine.h"
 
+#include <SDL.h>
+
+#include "engine/audio/deferred_audio_backend.h"
+#include "engine/core/std_compat.h"
 #include "engine/input/input_script.h"
 #include "engine/render/camera.h"
 #include "engine/render/text_measurer.h"
@@ -15,6 +19,18 @@ Store storeIn(const std::filesystem::path& dataDir) {
 }
 
 AudioBackendChoice chooseAudio(bool headless, std::optional<std::string>& notice) {
+  // A device opens while the first frames are made, where there are threads to open it
+  // on; its notice (no device) arrives with a later frame.
+  if (!headless && kAsideLaunch == std::launch::async) {
+    return {std::make_unique<DeferredAudioBackend>([] {
+              AudioBackendChoice choice = createAudioBackend(false);
+              // SDL keeps per-thread state (its error message) that it frees by itself only
+              // on its own threads; this one ends here.
+              SDL_TLSCleanup();
+              return choice;
+            }),
+            std::nullopt};
+  }
   AudioBackendChoice choice = createAudioBackend(headless);
   notice = std::move(choice.notice);
   return choice;
@@ -59,6 +75,7 @@ Engine::Engine(const EngineSettings& settings)
   for (std::string& notice : store_.takeNotices()) notices_.push_back(std::move(notice));
   if (audioNotice_) notices_.push_back(*audioNotice_);
   application_.setEventLog(&eventLog_);
+  deferredAudio_ = dynamic_cast<DeferredAudioBackend*>(audioBackend_.get());
   active_ = std::make_unique<SceneContext>(*this, std::string());
   clock_.markLevelLoaded();
 }
@@ -221,7 +238,25 @@ void Engine::setScreenSize(int width, int height) {
   if (c.mainCamera != nullptr) c.mainCamera->setViewportSize(width, height);
 }
 
+void Engine::takeDeviceNotices() {
+  if (deferredAudio_ == nullptr) return;
+  if (std::optional<std::string> notice = deferredAudio_->takeNotice()) {
+    notices_.push_back(std::move(*notice));
+  }
+}
+
+std::filesystem::path Engine::cacheDirectory() const {
+  if (!store_.persistent() || store_.filePath().empty()) return {};
+  return store_.filePath().parent_path() / "cache";
+}
+
+void Engine::settleNotices() {
+  if (deferredAudio_ != nullptr) (void)deferredAudio_->hasDevice();
+  takeDeviceNotices();
+}
+
 void Engine::beginFrame(float realDelta) {
+  takeDeviceNotices();
   clock_.beginFrame(realDelta);
   application_.beginFrame();
   audio_.advance(clock_.unscaledDeltaTime());

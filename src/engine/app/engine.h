@@ -37,6 +37,7 @@ namespace engine {
 class Canvas;
 class TextMeasurer;
 class Camera;
+class DeferredAudioBackend;
 struct ScriptEvent;
 struct UiDrawList;
 
@@ -142,8 +143,16 @@ class Engine {
   void openStore(const std::filesystem::path& dataDir);
 
   // Messages for the player about the outside world (no sound device, saving off, a
-  // damaged save moved aside), each given once. The app prints them; the game may show them.
+  // damaged save moved aside), each given once. The sound device's notice of a window's
+  // engine joins the list at the start of the first frame after its opening has ended.
+  // The app prints them; the game may show them.
   [[nodiscard]] const std::vector<std::string>& notices() const { return notices_; }
+  // Where what is slow to make and the same on every run may be kept between runs: a
+  // folder of its own beside the saved data. Empty while the game saves nothing.
+  [[nodiscard]] std::filesystem::path cacheDirectory() const;
+  // Waits for the sound device's opening, if it is still going on, so that its notice is
+  // in notices() (at exit, where the wait is due anyway).
+  void settleNotices();
   // Notices that arose after start-up (saving stopped in the middle of a session), oldest
   // first, each taken once: the player is told when it happens, by the game's message box
   // in a window and by the app on stderr without one.
@@ -207,6 +216,7 @@ class Engine {
   bool runStep(PendingLoad& load);
   void activate(std::unique_ptr<SceneContext> next);
   void activateLoadedScene();
+  void takeDeviceNotices();
   std::string runAction(const UiAction& action);
 
   EngineSettings settings_;
@@ -216,6 +226,8 @@ class Engine {
   Store store_;
   std::optional<std::string> audioNotice_;
   std::unique_ptr<AudioBackend> audioBackend_;
+  // The back end above when its device is still opening (a window's engine), else null.
+  DeferredAudioBackend* deferredAudio_ = nullptr;
   AudioSystem audio_{*audioBackend_};
   Input input_;
   EventLog eventLog_;

@@ -2,6 +2,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_warning.h"
+#include "engine/physics/bullet_allocator.h"
 #include "engine/physics/physics_world_impl.h"
 
 #include <cmath>
@@ -36,6 +37,8 @@ float plannedSubstep(PhysicsWorld::Impl& w, float remaining, int substeps, int& 
 }
 
 }  // namespace
+
+BulletPoolsFirst::BulletPoolsFirst() { physics_detail::useBulletPools(); }
 
 PhysicsWorld::Impl::Impl() {
   // Bullet's general convex test (GJK) finds the face of a long rail by its corner

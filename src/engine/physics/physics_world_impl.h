@@ -27,7 +27,12 @@ class SubstepWorld final : public btDiscreteDynamicsWorld {
 
 }  // namespace physics_detail
 
-struct PhysicsWorld::Impl {
+// Puts Bullet's heap on its pools before the first of Impl's members allocates.
+struct BulletPoolsFirst {
+  BulletPoolsFirst();
+};
+
+struct PhysicsWorld::Impl : private BulletPoolsFirst {
   Impl();
 
   btDefaultCollisionConfiguration configuration;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 
@@ -30,8 +32,15 @@ GlyphBitmap renderGlyph(TTF_Font* font, char32_t cp, GlyphInfo& info) {
   if (surface == nullptr) return bitmap;
   SDL_LockSurface(surface);
   int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+  // Blended glyphs come as ARGB8888: their alpha is the top byte, read directly.
+  const bool argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888;
   auto alphaAt = [&](int x, int y) {
     const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+    if (argb) {
+      Uint32 pixel = 0;
+      std::memcpy(&pixel, row + x * 4, 4);
+      return Uint8(pixel >> 24);
+    }
     Uint32 pixel = 0;
     std::memcpy(&pixel, row + x * surface->format->BytesPerPixel,
                 std::size_t(surface->format->BytesPerPixel));
@@ -85,17 +94,22 @@ FontLibrary::~FontLibrary() {
   if (ttfReady_) TTF_Quit();
 }
 
-void* FontLibrary::face(bool bold) {
-  if (regularFailed_) return nullptr;
+bool FontLibrary::startTtf() {
+  if (regularFailed_) return false;
   if (!ttfReady_) {
     if (TTF_Init() != 0) {
       std::fprintf(stderr, "renderer: the font library failed to start (%s); text is not drawn\n",
                    TTF_GetError());
       regularFailed_ = true;
-      return nullptr;
+      return false;
     }
     ttfReady_ = true;
   }
+  return true;
+}
+
+void* FontLibrary::face(bool bold) {
+  if (!startTtf()) return nullptr;
   if (regular_ == nullptr) {
     // The size is set again for every atlas.
     regular_ = TTF_OpenFont(files_.regular.c_str(), 16);
@@ -137,11 +151,168 @@ const GlyphAtlas* FontLibrary::atlas(float pixelSize, bool bold, float& scale) {
     scale = wanted / float(nearest->pixelSize);
     return nearest;
   }
-  void* font = face(bold);
-  if (font == nullptr) return nullptr;
-  atlases_.push_back(build(font, size, bold));
+  std::unique_ptr<GlyphAtlas> made = obtain(size, bold);
+  if (made == nullptr) return nullptr;
+  atlases_.push_back(std::move(made));
   scale = wanted / float(size);
   return atlases_.back().get();
+}
+
+std::unique_ptr<GlyphAtlas> FontLibrary::obtain(int pixelSize, bool bold) {
+  const std::string name = "glyphs-" + std::to_string(pixelSize) + (bold ? "-bold" : "");
+  // The identity names the rasteriser's version, which it tells once started.
+  const bool useCache = cache_.enabled() && startTtf();
+  const std::uint64_t id = useCache ? identity(pixelSize, bold) : 0;
+  if (useCache) {
+    if (auto bytes = cache_.load(name, id)) {
+      if (auto atlas = deserialise(*bytes); atlas && atlas->pixelSize == pixelSize &&
+                                             atlas->bold == bold) {
+        ++cached_;
+        return atlas;
+      }
+    }
+  }
+  void* font = face(bold);
+  if (font == nullptr) return nullptr;
+  std::unique_ptr<GlyphAtlas> atlas = build(font, pixelSize, bold);
+  ++built_;
+  if (useCache && atlas->width > 0) (void)cache_.store(name, id, serialise(*atlas));
+  return atlas;
+}
+
+namespace {
+
+// The file's path, size and modification time: a font replaced or updated is another font.
+void addFileIdentity(Fingerprint& fp, const std::string& path) {
+  fp.add(path);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  fp.add(ec ? ~std::uint64_t(0) : std::uint64_t(size));
+  const auto time = std::filesystem::last_write_time(path, ec);
+  fp.add(ec ? ~std::uint64_t(0) : std::uint64_t(time.time_since_epoch().count()));
+}
+
+}  // namespace
+
+std::uint64_t FontLibrary::identity(int pixelSize, bool bold) const {
+  // Bump when the way an atlas is made (or laid out in bytes) changes.
+  constexpr std::uint64_t kAtlasVersion = 1;
+  Fingerprint fp;
+  fp.add(kAtlasVersion).add(std::uint64_t(pixelSize)).add(std::uint64_t(bold ? 1 : 0));
+  addFileIdentity(fp, files_.regular);
+  // A bold atlas may have been drawn from the regular face when the bold one was missing.
+  if (bold) addFileIdentity(fp, files_.bold);
+  for (int slot = 0; slot < GlyphSet::kCount; ++slot) {
+    fp.add(std::uint64_t(GlyphSet::codePointOf(slot)));
+  }
+  const SDL_version* ttf = TTF_Linked_Version();
+  fp.add(std::uint64_t(ttf->major) << 16 | std::uint64_t(ttf->minor) << 8 | ttf->patch);
+  int ftMajor = 0, ftMinor = 0, ftPatch = 0;
+  TTF_GetFreeTypeVersion(&ftMajor, &ftMinor, &ftPatch);
+  fp.add(std::uint64_t(ftMajor) << 16 | std::uint64_t(ftMinor) << 8 | std::uint64_t(ftPatch));
+  return fp.value();
+}
+
+namespace {
+
+class Writer {
+ public:
+  void u32(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(std::uint8_t(v >> (8 * i)));
+  }
+  void f32(float f) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    u32(bits);
+  }
+  void raw(const void* data, std::size_t size) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    bytes.insert(bytes.end(), p, p + size);
+  }
+  std::vector<std::uint8_t> bytes;
+};
+
+class Reader {
+ public:
+  explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  bool u32(std::uint32_t& v) {
+    if (bytes_.size() - at_ < 4) return false;
+    v = 0;
+    for (int i = 0; i < 4; ++i) v |= std::uint32_t(bytes_[at_ + std::size_t(i)]) << (8 * i);
+    at_ += 4;
+    return true;
+  }
+  bool f32(float& f) {
+    std::uint32_t bits = 0;
+    if (!u32(bits)) return false;
+    std::memcpy(&f, &bits, sizeof f);
+    return std::isfinite(f);
+  }
+  bool raw(void* data, std::size_t size) {
+    if (bytes_.size() - at_ < size) return false;
+    std::memcpy(data, bytes_.data() + at_, size);
+    at_ += size;
+    return true;
+  }
+  [[nodiscard]] bool atEnd() const { return at_ == bytes_.size(); }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> FontLibrary::serialise(const GlyphAtlas& atlas) {
+  Writer w;
+  w.u32(std::uint32_t(atlas.pixelSize));
+  w.u32(atlas.bold ? 1u : 0u);
+  w.f32(atlas.ascent);
+  w.f32(atlas.descent);
+  w.f32(atlas.lineSkip);
+  w.u32(std::uint32_t(GlyphSet::kCount));
+  for (const GlyphInfo& g : atlas.glyphs) {
+    for (const float f : {g.advance, g.left, g.top, g.width, g.height, g.u0, g.v0, g.u1, g.v1}) {
+      w.f32(f);
+    }
+  }
+  w.u32(std::uint32_t(atlas.kerning.size()));
+  w.raw(atlas.kerning.data(), atlas.kerning.size());
+  w.u32(std::uint32_t(atlas.width));
+  w.u32(std::uint32_t(atlas.height));
+  w.raw(atlas.alpha.data(), atlas.alpha.size());
+  return std::move(w.bytes);
+}
+
+std::unique_ptr<GlyphAtlas> FontLibrary::deserialise(std::span<const std::uint8_t> bytes) {
+  Reader r(bytes);
+  auto atlas = std::make_unique<GlyphAtlas>();
+  std::uint32_t size = 0, bold = 0, count = 0, kerning = 0, width = 0, height = 0;
+  if (!r.u32(size) || size < std::uint32_t(kMinPixelSize) || size > std::uint32_t(kMaxPixelSize) ||
+      !r.u32(bold) || bold > 1 || !r.f32(atlas->ascent) || !r.f32(atlas->descent) ||
+      !r.f32(atlas->lineSkip) || !r.u32(count) || count != std::uint32_t(GlyphSet::kCount)) {
+    return nullptr;
+  }
+  atlas->pixelSize = int(size);
+  atlas->bold = bold == 1;
+  for (GlyphInfo& g : atlas->glyphs) {
+    for (float* f : {&g.advance, &g.left, &g.top, &g.width, &g.height, &g.u0, &g.v0, &g.u1, &g.v1}) {
+      if (!r.f32(*f)) return nullptr;
+    }
+  }
+  constexpr std::uint32_t kPairs = GlyphSet::kAsciiCount * GlyphSet::kAsciiCount;
+  if (!r.u32(kerning) || kerning != kPairs) return nullptr;
+  atlas->kerning.resize(kerning);
+  if (!r.raw(atlas->kerning.data(), kerning)) return nullptr;
+  if (!r.u32(width) || !r.u32(height) || width < 1 || height < 1 || width > 4096 ||
+      height > 4096) {
+    return nullptr;
+  }
+  atlas->width = int(width);
+  atlas->height = int(height);
+  atlas->alpha.resize(std::size_t(width) * std::size_t(height));
+  if (!r.raw(atlas->alpha.data(), atlas->alpha.size()) || !r.atEnd()) return nullptr;
+  return atlas;
 }
 
 std::unique_ptr<GlyphAtlas> FontLibrary::build(void* fontHandle, int pixelSize, bool bold) const {

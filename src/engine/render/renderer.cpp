@@ -78,8 +78,16 @@ void Renderer::render(const Scene& scene, const Camera& camera, const UiDrawList
                    r.quality.cheapShading, r.meshes, r.textures, sceneStats);
   // The UI antialiases its own edges; drawn over the resolved frame it costs a quarter of
   // the fill and its clip rectangles are exact.
-  r.target.resolve();
-  r.target.bindResolvedForDrawing();
+  if (sceneStats.opaqueDrawn + sceneStats.transparentDrawn > 0) {
+    r.target.resolve();
+    r.target.bindResolvedForDrawing();
+  } else {
+    // Nothing but the clear colour (a screen of UI alone, like the splash): clearing the
+    // resolved frame gives the same picture as resolving and scaling a cleared one,
+    // without the copies (and, on a software rasteriser, without compiling them).
+    r.target.bindResolvedForDrawing();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
   gl::UiPassStats uiStats;
   r.uiPass.draw(ui, width, height, r.textures, r.fonts, uiStats);
 
@@ -90,6 +98,12 @@ void Renderer::render(const Scene& scene, const Camera& camera, const UiDrawList
             uiStats.draws,          r.target.samples(),          r.target.sceneWidth(),
             r.target.sceneHeight()};
 }
+
+void Renderer::setCacheDirectory(const std::filesystem::path& directory) {
+  impl_->fonts.setCache(DiskCache(directory));
+}
+int Renderer::glyphAtlasesBuilt() const { return impl_->fonts.atlasesBuilt(); }
+int Renderer::glyphAtlasesCached() const { return impl_->fonts.atlasesCached(); }
 
 void Renderer::setFreeUploadedPixels(bool free) { impl_->textures.setFreeUploadedPixels(free); }
 

@@ -4,6 +4,7 @@
 // to the window; the last frame stays readable (screenshots, tests) until the next one.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +87,14 @@ class Renderer {
   // scale of the 3D scene and the shading path. The default is the full picture.
   void setQuality(const QualityLevel& quality);
   [[nodiscard]] const QualityLevel& quality() const;
+  // Keeps what is slow to make and the same on every run (the glyph atlases of the UI
+  // typeface) in files in directory, and takes it from there on later runs; an empty path
+  // keeps nothing.
+  void setCacheDirectory(const std::filesystem::path& directory);
+  // How many glyph atlases were built from the font and how many read from the cache.
+  [[nodiscard]] int glyphAtlasesBuilt() const;
+  [[nodiscard]] int glyphAtlasesCached() const;
+
   // Changes RendererSettings::freeUploadedPixels for textures uploaded from now on.
   void setFreeUploadedPixels(bool free);
   // Whether the GL driver rasterises on the processor (llvmpipe, softpipe, SwiftShader).
