@@ -18,16 +18,17 @@ TEST(FrameStats, CountsStepsAndFramesOverTheBudgetApart) {
   EXPECT_EQ(stats.stepsOverBudget(), 1);
   EXPECT_EQ(stats.framesOverBudget(), 2);
   EXPECT_DOUBLE_EQ(stats.longestStepMs(), 20.0);
+  EXPECT_EQ(stats.longestStepFrame(), 1);
   EXPECT_DOUBLE_EQ(stats.longestFrameMs(), 30.0);
   EXPECT_EQ(stats.summary(),
-            "frames 4, longest step 20.0 ms, 1 steps over the 16.7 ms budget, longest frame "
-            "30.0 ms, 2 frames over it");
+            "frames 4, longest step 20.0 ms (frame 1), 1 steps over the 16.7 ms budget, "
+            "longest frame 30.0 ms, 2 frames over it");
 }
 
 TEST(FrameStats, NoFramesSaysSo) {
   EXPECT_EQ(app::FrameStats().summary(),
-            "frames 0, longest step 0.0 ms, 0 steps over the 0.0 ms budget, longest frame 0.0 "
-            "ms, 0 frames over it");
+            "frames 0, longest step 0.0 ms (frame 0), 0 steps over the 0.0 ms budget, longest "
+            "frame 0.0 ms, 0 frames over it");
 }
 
 }  // namespace
