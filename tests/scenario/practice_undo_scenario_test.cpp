@@ -66,7 +66,10 @@ TEST_F(PracticeUndo, UndoPutsTheBoardBackAsItWasBeforeTheShotOnce) {
   const BoardState after = board();
   ASSERT_NE(after.strikes, before.strikes);
 
+  ASSERT_TRUE(game().canReplay());
   click(kUndo);
+  // The shot undone cannot be replayed: it no longer led to the board shown.
+  EXPECT_FALSE(game().canReplay());
   const BoardState undone = board();
   EXPECT_EQ(undone.active, before.active);
   for (std::size_t k = 0; k < before.positions.size(); ++k) {
@@ -98,9 +101,10 @@ TEST_F(PracticeUndo, ReRackLaysAFreshRack) {
   EXPECT_EQ(g.strikeCount, 0);
   EXPECT_EQ(g.ballsPottedCount, 0);
   for (engine::GameObject* piece : g.ballsArray) EXPECT_TRUE(piece->activeSelf());
-  // The fresh rack has no shot before it to undo.
+  // The fresh rack has no shot before it to undo, nor one to replay.
   g.undoLastShot();
   EXPECT_EQ(undoEvents(), 0);
+  EXPECT_FALSE(g.canReplay());
 }
 
 TEST_F(PracticeUndo, NeitherActsOutsidePracticeOrWhilePiecesMove) {

@@ -55,6 +55,8 @@ void mainScript::undoLastShot() {
   // One shot back, and only one: the state before it is gone once used.
   PracticeUndoState& s = practiceUndoState;
   s.valid = false;
+  // The shot undone is no longer the board's past: there is nothing to replay.
+  shotRecording.clear();
   for (int k = 0; k < TOTAL_BALLS_COUNT; ++k) {
     GameObject* piece = ballsArray[std::size_t(k)];
     if (piece == nullptr) continue;
@@ -85,6 +87,7 @@ void mainScript::undoLastShot() {
 void mainScript::reRack() {
   if (!practiceAtRest(*this)) return;
   practiceUndoState.valid = false;
+  shotRecording.clear();
   soloModesNextRack();
   setInitialStrikePower();
 }
