@@ -620,7 +620,18 @@ def kill_batch(ctx, rnd, tally, slot):
         keep = os.path.join(ctx.scratch, "kill-%d-copy" % slot)
         shutil.rmtree(keep, ignore_errors=True)
         shutil.copytree(d, keep)
-        started = os.path.isfile(events) and os.path.getsize(events) > 0
+        # The game counts its start in its first frame; the scene's event comes before that
+        # (before the store is even open), so only an event of a later frame proves it.
+        started = False
+        if os.path.isfile(events):
+            with open(events, encoding="utf-8", errors="replace") as f:
+                for line in f:
+                    try:
+                        if json.loads(line).get("frame", 0) >= 1:
+                            started = True
+                            break
+                    except ValueError:
+                        break  # the kill cut the last line short
         problem = None
         if any(mark in err for mark in SANITIZER_MARKS):
             problem = "a sanitizer report before the kill: %s" % err[-300:]

@@ -8,8 +8,9 @@
 
 namespace testing_support {
 
-// At a rest: every coin the rules count as pocketed is off the board and every other one
-// on it; the colour counts agree. Empty when all agree, else what does not.
+// At a rest of a match between two sides: every coin the rules count as pocketed is off the
+// board and every other one on it; the colour counts agree. (The solo modes keep other
+// books: a challenge racks only some coins, the time trial and practice count no colours.) Empty when all agree, else what does not.
 [[nodiscard]] inline std::string rulesAgreeWithTheBoard(const game::mainScript& g) {
   std::array<int, 2> off{0, 0};
   for (int k = 0; k < game::mainScript::TOTAL_BALLS_COUNT; ++k) {
@@ -22,7 +23,12 @@ namespace testing_support {
     if (active == pocketed) return "piece " + std::to_string(k) + " is off the books";
     if (k < game::rules::kQueen && pocketed) ++off[std::size_t(game::rules::colourOf(k))];
   }
-  if (off != g.ballsPottedArray) return "the colour counts disagree with the pocketed coins";
+  if (off != g.ballsPottedArray) {
+    return "the colour counts disagree with the pocketed coins (off the board " +
+           std::to_string(off[0]) + " white, " + std::to_string(off[1]) + " black; counted " +
+           std::to_string(g.ballsPottedArray[0]) + " and " + std::to_string(g.ballsPottedArray[1]) +
+           ")";
+  }
   return "";
 }
 

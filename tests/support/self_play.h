@@ -218,7 +218,8 @@ class SelfPlay {
         ++m.boards;
         board = g.boardNumber;
       }
-      if (!g.bGameOver && !g.scheduleGameCompleteAfterNotif) {
+      if (g.gameMode == game::mainScript::CLASSIC && !g.bGameOver &&
+          !g.scheduleGameCompleteAfterNotif) {
         const std::string books = rulesAgreeWithTheBoard(g);
         if (!books.empty()) return fail(m, books, wallStart);
       }
