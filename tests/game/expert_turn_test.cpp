@@ -3,7 +3,10 @@
 // chose, and that shot drops what the search said it would.
 
 #include "game/computer_turn_fixture.h"
+#include "game/match/match_rules.h"
 #include "game/opponent/expert_search.h"
+
+#include <vector>
 
 namespace {
 
@@ -119,6 +122,74 @@ TEST_F(ExpertTurn, ANewMatchDropsASearchStillRunning) {
   frames(120);
   EXPECT_FALSE(engine_->scheduler().isInvoking("aiExpertTurnAimInvoke"));
   EXPECT_FALSE(game().expertPlanPlaced);
+}
+
+// A board of an official series where the computer has one coin left and the queen, open
+// to it, sits shielded by the opponent's coins, so neither can be aimed at usefully: its
+// last coin may not go down before her. Against a player who only passes, the search has
+// to open the board up and finish it within a few turns, not nudge that coin forever.
+TEST_F(ExpertTurn, OpensUpAShieldedQueenBeforeItsLastCoinAndFinishesTheBoard) {
+  computerToMove(0.0f, mainScript::AI_EXPERT);
+  mainScript& g = game();
+  g.ruleSet = mainScript::OFFICIAL_RULES;
+  struct Spot {
+    int piece;
+    float x, z;
+  };
+  for (const Spot& p : std::vector<Spot>{{0, -4.74f, 13.07f}, {1, -2.49f, 1.54f},
+                                         {2, -3.68f, 2.54f}, {3, 5.75f, 13.43f},
+                                         {4, 3.39f, -4.06f}, {6, -10.12f, -10.67f},
+                                         {7, -0.72f, 0.58f}, {8, -8.72f, 11.08f},
+                                         {10, 8.78f, -11.64f}, {18, -1.76f, 0.70f}}) {
+    place(p.piece, p.x, p.z);
+  }
+  frames(2);
+  g.ballsPottedArray = {1, 8};
+  for (const int k : {5, 9, 11, 12, 13, 14, 15, 16, 17}) {
+    g.piecesPocketed.set(std::size_t(k));
+    g.pocketedBy[std::size_t(k)] = std::int8_t(k == 5 ? 0 : 1);
+  }
+
+  game::ExpertRequest r = g.expertRequest();
+  r.rules.openingBreak = false;
+  game::MatchState& m = r.context.match;
+  ASSERT_EQ(m.ruleSet, mainScript::OFFICIAL_RULES);
+  auto simulator = g.makeBoardSimulator();
+  const float pieceY = r.board.pieces[game::rules::kQueen].position.y;
+  int winner = -1;
+  int turns = 0;
+  for (; turns < 12 && winner < 0; ++turns) {
+    const game::ExpertPlan plan = game::searchShot(*simulator, r, {});
+    ASSERT_TRUE(plan.valid);
+    const game::SimShot shot{{plan.strikerX, r.strikerY, r.baselineZ}, plan.yaw, plan.power};
+    const game::ShotOutcome& o = simulator->play(r.board, shot, r.rules);
+    std::vector<int> pocketed;
+    for (int k = 0; k < game::kSimPieces; ++k) {
+      if (o.pocketed[std::size_t(k)]) pocketed.push_back(k);
+    }
+    r.board = o.rest;
+    game::rules::ShotOutcome settled =
+        game::rules::resolveShot(m, game::PLAYER_2, pocketed, o.strikerPocketed);
+    for (const game::rules::Effect& e : settled.rest.effects) {
+      if (e.kind == game::rules::EffectKind::BoardEnd) winner = e.player;
+      if (e.kind == game::rules::EffectKind::ReturnPiece) {
+        // The rules put a returned piece back at the centre.
+        game::BoardState::Piece& back = r.board.pieces[std::size_t(e.piece)];
+        back.active = true;
+        back.position = {0.0f, pieceY, 0.0f};
+      }
+    }
+    if (winner >= 0) break;
+    if (settled.turn == game::PLAYER_1) {
+      // The opponent passes: nothing moves.
+      settled = game::rules::resolveShot(m, game::PLAYER_1, {}, false);
+      ASSERT_EQ(settled.turn, game::PLAYER_2);
+    }
+    r.context.potted = {m.ballsPottedArray[0], m.ballsPottedArray[1]};
+    r.context.queenState = int(m.curQueenState);
+  }
+  EXPECT_EQ(winner, int(game::PLAYER_2)) << "after " << turns << " turns, " << m.ballsPottedArray[1]
+                                         << " coins down, queen state " << int(m.curQueenState);
 }
 
 }  // namespace
