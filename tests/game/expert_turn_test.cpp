@@ -6,6 +6,7 @@
 #include "game/match/match_rules.h"
 #include "game/opponent/expert_search.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -122,6 +123,37 @@ TEST_F(ExpertTurn, ANewMatchDropsASearchStillRunning) {
   frames(120);
   EXPECT_FALSE(engine_->scheduler().isInvoking("aiExpertTurnAimInvoke"));
   EXPECT_FALSE(game().expertPlanPlaced);
+}
+
+// A board with nothing to aim at: the computer's one coin lies behind its baseline, walled
+// off by the opponent's coins from every spot the search aims from and from every pocket.
+// Under every rule set the search still plays shots out and picks one that moves the
+// board, rather than a gentle shot up the board that may meet nothing.
+TEST_F(ExpertTurn, ABoardWithNothingToAimAtStillGetsAShotThatMovesIt) {
+  for (const int ruleSet : {mainScript::CLASSIC_RULES, mainScript::OFFICIAL_RULES,
+                            mainScript::NO_QUEEN_RULES}) {
+    computerToMove(0.0f, mainScript::AI_EXPERT);
+    game().ruleSet = mainScript::RULE_SET(ruleSet);
+    place(13, 0.0f, 12.3f);
+    place(1, 0.0f, 10.9f);
+    place(2, -1.8f, 11.4f);
+    place(3, 1.8f, 11.4f);
+    frames(2);
+    const game::ExpertRequest r = game().expertRequest();
+    auto simulator = game().makeBoardSimulator();
+    const game::ExpertPlan plan = game::searchShot(*simulator, r, {});
+    ASSERT_TRUE(plan.valid) << ruleSet;
+    EXPECT_GT(plan.simulations, 0) << "shots were played out, rule set " << ruleSet;
+    const game::SimShot shot{{plan.strikerX, r.strikerY, r.baselineZ}, plan.yaw, plan.power};
+    const game::ShotOutcome& o = simulator->play(r.board, shot, r.rules);
+    float moved = 0.0f;
+    for (const int k : {1, 2, 3, 13}) {
+      const game::BoardState::Piece& now = o.rest.pieces[std::size_t(k)];
+      const engine::Vector3 was = r.board.pieces[std::size_t(k)].position;
+      moved = std::max(moved, now.active ? engine::distance(now.position, was) : 10.0f);
+    }
+    EXPECT_GT(moved, 0.5f) << "the chosen shot moves a piece, rule set " << ruleSet;
+  }
 }
 
 // A board of an official series where the computer has one coin left and the queen, open
