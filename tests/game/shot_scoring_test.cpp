@@ -104,6 +104,12 @@ ShotContext underRules(int ruleSet, int blackPotted = 0, int whitePotted = 0, in
   return c;
 }
 
+// An outcome where piece k comes to rest at a pocket's mouth.
+ShotOutcome restingAtAPocket(ShotOutcome o, int k) {
+  o.rest.pieces[std::size_t(k)].position = {12.0f, 3.6f, 12.0f};
+  return o;
+}
+
 TEST(RuleSetShotScorers, RankOutcomesByTheirOwnRules) {
   constexpr int kOfficial = MatchState::OFFICIAL_RULES;
   constexpr int kFreestyle = MatchState::FREESTYLE_RULES;
@@ -125,6 +131,11 @@ TEST(RuleSetShotScorers, RankOutcomesByTheirOwnRules) {
        underRules(kOfficial, 3, 8, kCoveredByBlack), outcome({}), outcome({8}), true},
       {"official: an own coin still beats nothing", underRules(kOfficial, 1), outcome({17}),
        outcome({}), true},
+      {"official: with the last coin waiting on her, the queen (open to the shooter alone) left "
+       "at a pocket for the shooter's next turn beats her left far off",
+       underRules(kOfficial, 8), restingAtAPocket(outcome({}), kQueen), outcome({}), false},
+      {"no queen: an own coin left at a pocket for the shooter's next turn beats one far off",
+       underRules(kNoQueen, 3), restingAtAPocket(outcome({}), 17), outcome({}), false},
       {"freestyle: a white coin of either colour beats a black one", underRules(kFreestyle),
        outcome({8}), outcome({17}), false},
       {"freestyle: an opponent's coin is a pot like any other", underRules(kFreestyle),

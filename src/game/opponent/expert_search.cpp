@@ -30,9 +30,14 @@ constexpr float kPotDivisor = 50.0f;
 constexpr float kBankDivisor = 40.0f;
 constexpr float kMinPower = 0.25f;
 constexpr float kMaxPower = 2.5f;
-// Directions and power of the fan played when nothing worth potting can be aimed at.
+// Directions and power of the fan, played with what the budget leaves after the aims.
 constexpr int kFanAims = 24;
 constexpr float kFanPower = 1.0f;
+// A shot that leaves every piece where it lay hands the turn over on the same board, which
+// the search will meet again and settle the same way: against an opponent who leaves the
+// board alone that never ends. It is worth less than any shot that moves something.
+constexpr float kStandstill = 0.5f;
+constexpr float kMovedFarEnough = 0.05f;
 
 struct Candidate {
   float x = 0.0f;
@@ -44,6 +49,18 @@ struct Candidate {
 
 [[nodiscard]] Vector3 flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
 [[nodiscard]] float yawOf(const Vector3& d) { return std::atan2(d.x, d.z) * kDegrees; }
+
+// Whether the shot pocketed or moved any piece.
+[[nodiscard]] bool movedAnything(const BoardState& before, const ShotOutcome& o) {
+  for (std::size_t k = 0; k < before.pieces.size(); ++k) {
+    const BoardState::Piece& was = before.pieces[k];
+    if (!was.active) continue;
+    const BoardState::Piece& now = o.rest.pieces[k];
+    if (!now.active) return true;
+    if (engine::length(flat(now.position - was.position)) > kMovedFarEnough) return true;
+  }
+  return false;
+}
 
 class Search {
  public:
@@ -94,10 +111,10 @@ class Search {
     }
   }
 
-  // Every direction from the middle and the ends of the baseline, for a board where no
-  // piece worth potting can be aimed at (a last coin tucked behind the baseline): the
-  // scorer picks the one that leaves the best board, and the pieces move, so the next turn
-  // does not meet the same board again.
+  // Every direction from the middle and the ends of the baseline, for a board where little
+  // or nothing worth potting can be aimed at (a last coin tucked behind the baseline, a
+  // queen shielded by other coins): the scorer picks the one that leaves the best board,
+  // and the pieces move, so the next turn does not meet the same board again.
   void fan(std::vector<Candidate>& out) const {
     for (const float x : {0.0f, -0.5f * r_.baselineHalfLength, 0.5f * r_.baselineHalfLength}) {
       const Vector3 p{x, r_.strikerY, r_.baselineZ};
@@ -248,7 +265,10 @@ ExpertPlan searchShot(BoardSimulator& sim, const ExpertRequest& request,
     }
   }
   search.nudges(shots);
-  if (shots.empty() && request.context.ruleSet != MatchState::CLASSIC_RULES) search.fan(shots);
+  // The fan fills what the budget leaves: on a sparse board, or one whose useful pieces
+  // cannot be aimed at (a needed queen shielded by other coins, a last coin behind the
+  // baseline), the aimed shots alone may all leave the board as it was, turn after turn.
+  search.fan(shots);
 
   ExpertPlan best;
   const int budget = std::max(1, settings.maxSimulations);
@@ -263,7 +283,8 @@ ExpertPlan searchShot(BoardSimulator& sim, const ExpertRequest& request,
     const SimShot shot{{c.x, request.strikerY, request.baselineZ}, c.yaw, power};
     const ShotOutcome& outcome = sim.play(request.board, shot, request.rules);
     ++best.simulations;
-    const float value = scorer.score(outcome, request.context);
+    float value = scorer.score(outcome, request.context);
+    if (!movedAnything(request.board, outcome)) value -= kStandstill;
     if (!best.valid || value > best.score) {
       best.valid = true;
       best.score = value;

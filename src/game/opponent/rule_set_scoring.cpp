@@ -30,6 +30,15 @@ constexpr float kPointsPerUnit = 10.0f;
 // of any kind under freestyle, so most of her 50 points are as good as won.
 constexpr float kFreestyleQueenAwaitingCover = 2.5f;
 constexpr float kQueenAwaitingCover = 0.8f;
+// An open queen near a pocket, worth an easy coin; worth more when the shooter's last coin
+// waits on her.
+constexpr float kQueenOpen = 1.0f;
+constexpr float kQueenBeforeLastCoin = 2.0f;
+constexpr int kLastCoinDown = 8;
+// A turn passed still leaves the shooter the rest after the opponent's turn: the pots it
+// offers them count too, for less, since the opponent plays first. Without it nothing
+// rewards opening a board whose one useful piece cannot be aimed at.
+constexpr float kReturnWeight = 0.1f;
 
 S::QUEEN_STATE coveredBy(int player) { return player == 0 ? S::POTTED_BY_P1 : S::POTTED_BY_P2; }
 
@@ -49,10 +58,18 @@ float coinGain(const S& before, const S& after, int shooter) {
   return value;
 }
 
-// An easy pot of an own coin for the player who plays next.
-float ownCoinWorth(const S& state, int player, int piece) {
-  if (rules::isQueen(piece)) return 0.0f;
-  return int(rules::colourOf(piece)) == int(state.ballsAssignment[std::size_t(player)]) ? 1.0f : 0.0f;
+// An easy pot of an own coin for the player who plays next; under the official rules also
+// of the queen once she is open to that player, and more once she is all that stands
+// between the player and the board (their last coin may not go down before her).
+float ownCoinWorth(const S& state, int player, int piece, bool queenCounts) {
+  const int own = int(state.ballsAssignment[std::size_t(player)]);
+  if (rules::isQueen(piece)) {
+    if (!queenCounts || state.curQueenState != S::ON_BOARD) return 0.0f;
+    const int down = state.ballsPottedArray[std::size_t(own)];
+    if (down < 1) return 0.0f;
+    return down >= kLastCoinDown ? kQueenBeforeLastCoin : kQueenOpen;
+  }
+  return int(rules::colourOf(piece)) == own ? 1.0f : 0.0f;
 }
 
 }  // namespace
@@ -94,17 +111,21 @@ float RuleSetShotScorer::score(const ShotOutcome& o, const ShotContext& c) const
     }
     // The pots the rest offers whoever plays next.
     const int next = keepsTurn ? shooter : opponent;
-    float ease = 0.0f;
-    for (int k = 0; k < kSimPieces; ++k) {
-      const BoardState::Piece& p = o.rest.pieces[std::size_t(k)];
-      if (!p.active) continue;
-      const float worth = potWorth(after, next, k);
-      if (worth > 0.0f) ease += worth * potEase(p.position, c.pockets);
-    }
+    const auto easeFor = [&](int player) {
+      float ease = 0.0f;
+      for (int k = 0; k < kSimPieces; ++k) {
+        const BoardState::Piece& p = o.rest.pieces[std::size_t(k)];
+        if (!p.active) continue;
+        const float worth = potWorth(after, player, k);
+        if (worth > 0.0f) ease += worth * potEase(p.position, c.pockets);
+      }
+      return ease;
+    };
+    const float ease = easeFor(next);
     if (keepsTurn) {
       value += kKeepTurn + kPositionWeight * ease;
     } else {
-      value -= kPositionWeight * ease;
+      value += kReturnWeight * easeFor(shooter) - kPositionWeight * ease;
     }
   }
   // A foul costs beyond what the rules take, also on a shot that decides: of two shots
@@ -119,7 +140,7 @@ float OfficialShotScorer::gain(const S& before, const S& after, int shooter) con
 }
 
 float OfficialShotScorer::potWorth(const S& state, int player, int piece) const {
-  return ownCoinWorth(state, player, piece);
+  return ownCoinWorth(state, player, piece, true);
 }
 
 float OfficialShotScorer::queenAwaitingCover() const { return kQueenAwaitingCover; }
@@ -129,7 +150,7 @@ float NoQueenShotScorer::gain(const S& before, const S& after, int shooter) cons
 }
 
 float NoQueenShotScorer::potWorth(const S& state, int player, int piece) const {
-  return ownCoinWorth(state, player, piece);
+  return ownCoinWorth(state, player, piece, false);
 }
 
 float NoQueenShotScorer::queenAwaitingCover() const { return 0.0f; }
