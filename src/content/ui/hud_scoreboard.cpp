@@ -43,16 +43,6 @@ Anchors row(float top, float height, float left, float right) {
   return a;
 }
 
-Anchors hang(Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
-  Anchors a;
-  a.min = anchor;
-  a.max = anchor;
-  a.pivot = pivot;
-  a.position = position;
-  a.sizeDelta = size;
-  return a;
-}
-
 engine::Text& cardText(GameObject& parent, std::string name, const Anchors& anchors, float size,
                        bool bold, Color colour,
                        engine::TextAlign align = engine::TextAlign::Left) {
@@ -64,8 +54,8 @@ engine::Text& cardText(GameObject& parent, std::string name, const Anchors& anch
 void makeCard(BuildContext& context, GameObject& board, int player) {
   const bool first = player == 0;
   const Anchors landscape =
-      first ? hang(point::top, point::topRight, {-kBesideCoin, -8.0f}, {kCardWidth, kCardHeight})
-            : hang(point::top, point::topLeft, {kBesideCoin, -8.0f}, {kCardWidth, kCardHeight});
+      first ? Anchors::hung(point::top, point::topRight, {-kBesideCoin, -8.0f}, {kCardWidth, kCardHeight})
+            : Anchors::hung(point::top, point::topLeft, {kBesideCoin, -8.0f}, {kCardWidth, kCardHeight});
   // Upright: each card takes half the width under the top row.
   Anchors portrait;
   portrait.min = first ? point::topLeft : point::top;
@@ -83,7 +73,7 @@ void makeCard(BuildContext& context, GameObject& board, int player) {
   rim.raycastTarget = false;
   makeSlate(card, "Panel", Anchors::fill(), palette::slate, 14.0f).raycastTarget = false;
   makePicture(card, "Avatar",
-              hang(point::topLeft, point::topLeft, {12.0f, -10.0f}, {kAvatarSize, kAvatarSize}),
+              Anchors::hung(point::topLeft, point::topLeft, {12.0f, -10.0f}, {kAvatarSize, kAvatarSize}),
               context.art.avatars[std::size_t(player)]);
   cardText(card, "Name", row(6.0f, 28.0f, kTextLeft, kInset), 20.0f, true, palette::text);
 
@@ -108,9 +98,9 @@ void makeCard(BuildContext& context, GameObject& board, int player) {
 
 void makeSoloPanel(GameObject& board) {
   // Along the top centre; upright in the top-right corner, clear of practice's buttons.
-  const Anchors landscape = hang(point::top, point::top, {0.0f, -10.0f}, {480.0f, 48.0f});
+  const Anchors landscape = Anchors::hung(point::top, point::top, {0.0f, -10.0f}, {480.0f, 48.0f});
   const Anchors portrait =
-      hang(point::topRight, point::topRight, {-kMargin, -kMargin}, {230.0f, 124.0f});
+      Anchors::hung(point::topRight, point::topRight, {-kMargin, -kMargin}, {230.0f, 124.0f});
   engine::Image& panel = makeSlate(board, "SoloPanel", landscape, palette::slate, 14.0f);
   panel.raycastTarget = false;
   respond(panel.gameObject(), landscape, portrait);
@@ -144,7 +134,7 @@ void buildScoreboard(BuildContext& context, GameObject& hud) {
   for (int k = 0; k < kFlights; ++k) {
     engine::Image& coin =
         makePicture(flights, "Coin" + std::to_string(k),
-                    hang(point::bottomLeft, point::centre, {0.0f, 0.0f}, {40.0f, 40.0f}),
+                    Anchors::hung(point::bottomLeft, point::centre, {0.0f, 0.0f}, {40.0f, 40.0f}),
                     context.art.coins[0]);
     coin.gameObject().setActive(false);
   }

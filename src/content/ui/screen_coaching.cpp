@@ -8,27 +8,13 @@ namespace content::ui {
 
 namespace point = engine::ui::point;
 
-namespace {
-
-Anchors cornerCard(Vector2 anchor, Vector2 position, Vector2 size) {
-  Anchors a;
-  a.min = anchor;
-  a.max = anchor;
-  a.pivot = anchor;
-  a.position = position;
-  a.sizeDelta = size;
-  return a;
-}
-
-}  // namespace
-
 void buildCoachCard(BuildContext& /*context*/, GameObject& hud) {
   // Landscape: at the left edge under the first player's scoreboard card, beside the
   // board's far side and away from the striker it talks about. Upright: over the pause
   // button, left of the power readout and meter.
   constexpr Vector2 kSize{320.0f, 150.0f};
-  const Anchors landscape = cornerCard(point::topLeft, {24.0f, -150.0f}, kSize);
-  const Anchors portrait = cornerCard(point::bottomLeft, {24.0f, 302.0f}, {400.0f, 140.0f});
+  const Anchors landscape = Anchors::pinned(point::topLeft, kSize, {24.0f, -150.0f});
+  const Anchors portrait = Anchors::pinned(point::bottomLeft, {400.0f, 140.0f}, {24.0f, 302.0f});
   engine::Image& card = makeSlate(hud, "Coach", landscape, palette::slate, 16.0f);
   card.raycastTarget = false;
   respond(card.gameObject(), landscape, portrait);

@@ -28,17 +28,6 @@ constexpr float kBannerBandTop = 176.0f;
 constexpr float kBannerBandHeight = 150.0f;
 constexpr float kBannerBandTopUpright = 250.0f;
 
-// A rect whose own point `pivot` sits `position` from the parent's point `anchor`.
-Anchors place(Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
-  Anchors a;
-  a.min = anchor;
-  a.max = anchor;
-  a.pivot = pivot;
-  a.position = position;
-  a.sizeDelta = size;
-  return a;
-}
-
 // A vertical slider `width` wide filling upwards: a rounded track, an amber "Fill" and a
 // round "Handle" riding on "Handle Slide Area". With ownFill the slider stretches the fill rect
 // to the value; otherwise the fill covers the track and the game sets its fill amount.
@@ -73,11 +62,11 @@ engine::Slider& makeVerticalSlider(GameObject& parent, const Anchors& anchors, f
 
 void makePowerMeters(BuildContext& context, GameObject& hud) {
   // Right hand: anchored on the right edge, its left side the pivot, 130 in from the edge.
-  const Anchors beside = place({1.0f, 0.5f}, {0.0f, 0.5f}, {-130.0f, -30.0f}, kMeterSize);
+  const Anchors beside = Anchors::hung({1.0f, 0.5f}, {0.0f, 0.5f}, {-130.0f, -30.0f}, kMeterSize);
   GameObject& meters = engine::ui::makeRect(hud, "PowerMeters", beside).gameObject();
   // Upright it stands below the board, over the bottom row of buttons. The game sets its
   // side by hand mode, so only its height is the window's.
-  respond(meters, beside, place({1.0f, 0.0f}, {0.0f, 0.0f}, {-130.0f, kBottomRow}, kMeterSize))
+  respond(meters, beside, Anchors::hung({1.0f, 0.0f}, {0.0f, 0.0f}, {-130.0f, kBottomRow}, kMeterSize))
       .driveX = false;
   GameObject& parent = engine::ui::makeRect(meters, "Parent", Anchors::fill()).gameObject();
 
@@ -115,7 +104,7 @@ void makeScorePanels(BuildContext& context, GameObject& hud) {
   const Vector2 clockSize{150.0f, 64.0f};
   engine::Image& clock = makeSlate(
       hud, "RightSideText",
-      place(point::topRight, point::bottomRight, {-kMargin, -(44.0f + clockSize.y)}, clockSize),
+      Anchors::hung(point::topRight, point::bottomRight, {-kMargin, -(44.0f + clockSize.y)}, clockSize),
       palette::slate, 14.0f);
   clock.raycastTarget = false;
   engine::Text& time = clock.gameObject().addComponent<engine::Text>("4:00");
@@ -123,7 +112,7 @@ void makeScorePanels(BuildContext& context, GameObject& hud) {
   time.bold = true;
   time.wrap = false;
   makeLabel(clock.gameObject(), "Title",
-            place(point::top, point::bottom, {0.0f, 4.0f}, {clockSize.x, 28.0f}), "TIME",
+            Anchors::hung(point::top, point::bottom, {0.0f, 4.0f}, {clockSize.x, 28.0f}), "TIME",
             kTextSmall, true, palette::amber)
       .wrap = false;
   context.slideY(clock.gameObject());
@@ -131,7 +120,7 @@ void makeScorePanels(BuildContext& context, GameObject& hud) {
   const Vector2 scoreSize{190.0f, 64.0f};
   engine::Image& scorePanel =
       makeSlate(hud, "GuiScoreDisplay",
-                place(point::topRight, point::bottomRight,
+                Anchors::hung(point::topRight, point::bottomRight,
                       {-(kMargin + clockSize.x + 16.0f), -(44.0f + scoreSize.y)}, scoreSize),
                 palette::slate, 14.0f);
   scorePanel.raycastTarget = false;
@@ -140,11 +129,11 @@ void makeScorePanels(BuildContext& context, GameObject& hud) {
   score.bold = true;
   score.wrap = false;
   makeLabel(scorePanel.gameObject(), "Caption",
-            place(point::top, point::bottom, {0.0f, 4.0f}, {scoreSize.x, 28.0f}), "SCORE",
+            Anchors::hung(point::top, point::bottom, {0.0f, 4.0f}, {scoreSize.x, 28.0f}), "SCORE",
             kTextSmall, true, palette::amber)
       .wrap = false;
   engine::Image& badge = makeSlate(scorePanel.gameObject(), "MultiplierText",
-                                   place(point::left, point::right, {-8.0f, 0.0f}, {70.0f, 40.0f}),
+                                   Anchors::hung(point::left, point::right, {-8.0f, 0.0f}, {70.0f, 40.0f}),
                                    palette::amber, 16.0f);
   badge.raycastTarget = false;
   engine::Text& multiplier = badge.gameObject().addComponent<engine::Text>("x1");
@@ -156,7 +145,7 @@ void makeScorePanels(BuildContext& context, GameObject& hud) {
   const float slot = 40.0f, pitch = 44.0f;
   GameObject& streak =
       engine::ui::makeRect(hud, "BTBBallsDisplay",
-                           place(point::topRight, point::bottomRight, {-kMargin, -(126.0f + slot)},
+                           Anchors::hung(point::topRight, point::bottomRight, {-kMargin, -(126.0f + slot)},
                                  {6.0f * pitch, slot}))
           .gameObject();
   for (int k = 0; k < 6; ++k) {
@@ -185,7 +174,7 @@ void makeBanner(BuildContext& context, GameObject& hud) {
   // the band, where the band hides it) and this designed place.
   const Vector2 size{640.0f, 116.0f};
   engine::Image& banner = makeSlate(
-      parent, "Notification", place(point::top, point::bottom, {0.0f, -(8.0f + size.y)}, size),
+      parent, "Notification", Anchors::hung(point::top, point::bottom, {0.0f, -(8.0f + size.y)}, size),
       Color{0.086f, 0.106f, 0.133f, 0.95f}, 22.0f);
   context.layout.notification = &banner.gameObject();
   makePicture(banner.gameObject(), "Avatar1",
@@ -205,7 +194,7 @@ void makePracticeButtons(BuildContext& context, GameObject& hud) {
   // It hangs above its place, so sliding home to its anchor takes it off the top.
   GameObject& group =
       engine::ui::makeRect(hud, "PracticeBtns",
-                           place(point::topLeft, point::bottomLeft, {kMargin, -(kMargin + height)},
+                           Anchors::hung(point::topLeft, point::bottomLeft, {kMargin, -(kMargin + height)},
                                  {size.x, height}))
           .gameObject();
   engine::Button& undo = makeMenuButton(group, "UndoBtn", fromTop(size, 0.0f), "UNDO",
@@ -223,7 +212,7 @@ void makePracticeButtons(BuildContext& context, GameObject& hud) {
 // back. Under the bar a clear veil takes every touch, so nothing reaches the match.
 void makeReplayControls(BuildContext& context, GameObject& hud, GameObject& sideButtons) {
   engine::Button& replay = makeMenuButton(
-      sideButtons, "ReplayBtn", place(point::top, point::bottom, {0.0f, 14.0f}, {112.0f, 60.0f}),
+      sideButtons, "ReplayBtn", Anchors::hung(point::top, point::bottom, {0.0f, 14.0f}, {112.0f, 60.0f}),
       "REPLAY", ButtonLook::Quiet, kTextBody);
   bindWithClick(replay, context.engine, {{"replayLastShot", {}}});
   replay.gameObject().setActive(false);
@@ -237,17 +226,17 @@ void makeReplayControls(BuildContext& context, GameObject& hud, GameObject& side
   const float gap = 12.0f;
   const Vector2 size{16.0f + title + 2.0f * (gap + button.x) + 16.0f, button.y + 16.0f};
   engine::Image& panel = makeSlate(bar, "Panel", fromTop(size, 126.0f), palette::slate, 18.0f);
-  makeLabel(panel.gameObject(), "Title", place(point::left, point::left, {16.0f, 0.0f}, {title, 40.0f}),
+  makeLabel(panel.gameObject(), "Title", Anchors::hung(point::left, point::left, {16.0f, 0.0f}, {title, 40.0f}),
             "REPLAY: SHOT 1", kTextButton, true, palette::amber)
       .wrap = false;
   engine::Button& speed = makeMenuButton(
       panel.gameObject(), "SpeedBtn",
-      place(point::left, point::left, {16.0f + title + gap, 0.0f}, button), "HALF SPEED",
+      Anchors::hung(point::left, point::left, {16.0f + title + gap, 0.0f}, button), "HALF SPEED",
       ButtonLook::Quiet, kTextBody);
   bindWithClick(speed, context.engine, {{"toggleReplaySpeed", {}}});
   engine::Button& back = makeMenuButton(
       panel.gameObject(), "EndBtn",
-      place(point::left, point::left, {16.0f + title + 2.0f * gap + button.x, 0.0f}, button),
+      Anchors::hung(point::left, point::left, {16.0f + title + 2.0f * gap + button.x, 0.0f}, button),
       "BACK TO GAME", ButtonLook::Primary, kTextBody);
   bindWithClick(back, context.engine, {{"endReplay", {}}});
   bar.setActive(false);
@@ -259,10 +248,10 @@ void buildInGame(BuildContext& context, GameObject& canvas) {
   GameObject& hud = makeScreen(canvas, "InGame");
 
   // At the top centre; upright in the top-left corner, clear of the time-trial score.
-  const Anchors centreTop = place(point::top, point::bottom, {0.0f, -118.0f}, {110.0f, 104.0f});
+  const Anchors centreTop = Anchors::hung(point::top, point::bottom, {0.0f, -118.0f}, {110.0f, 104.0f});
   GameObject& turn = engine::ui::makeRect(hud, "GuiBallDisplay", centreTop).gameObject();
   respond(turn, centreTop,
-          place(point::topLeft, point::bottomLeft, {kMargin, -118.0f}, {110.0f, 104.0f}));
+          Anchors::hung(point::topLeft, point::bottomLeft, {kMargin, -118.0f}, {110.0f, 104.0f}));
   engine::Image& coin =
       makePicture(turn, "Image", fromTop({60.0f, 60.0f}, 0.0f), context.art.coins[0]);
   // The official stroke timer: a ring round the coin that empties as the time runs out.
@@ -273,7 +262,7 @@ void buildInGame(BuildContext& context, GameObject& canvas) {
   ring.gameObject().setActive(false);
   engine::Image& caption = makeSlate(
       coin.gameObject(), "Caption",
-      place(point::bottom, point::top, {0.0f, -6.0f}, {104.0f, 30.0f}), palette::slate, 15.0f);
+      Anchors::hung(point::bottom, point::top, {0.0f, -6.0f}, {104.0f, 30.0f}), palette::slate, 15.0f);
   caption.raycastTarget = false;
   engine::Text& turnText = caption.gameObject().addComponent<engine::Text>("TO PLAY");
   turnText.fontSize = kTextSmall;
@@ -296,7 +285,7 @@ void buildInGame(BuildContext& context, GameObject& canvas) {
 
   // Right hand: the pause button in the bottom-left corner, its right side 100 in.
   GameObject& side = engine::ui::makeRect(hud, "LeftSideBtnsParent",
-                                          place(point::bottomLeft, point::bottomRight,
+                                          Anchors::hung(point::bottomLeft, point::bottomRight,
                                                 {100.0f, kMargin}, {76.0f, 76.0f}))
                          .gameObject();
   engine::Button& pause =
@@ -306,7 +295,7 @@ void buildInGame(BuildContext& context, GameObject& canvas) {
   // Right hand: the OK in the bottom-right corner, the button itself inset from the edge
   // by the same amount on both sides so that the left-hand mirror looks the same.
   GameObject& ok = engine::ui::makeRect(hud, "OkBtn",
-                                        place(point::bottomRight, point::bottomRight,
+                                        Anchors::hung(point::bottomRight, point::bottomRight,
                                               {0.0f, kMargin}, {172.0f, 72.0f}))
                        .gameObject();
   engine::Button& confirm = makeMenuButton(ok, "Btn", Anchors::fill(kMargin, 0.0f, kMargin, 0.0f),
@@ -314,10 +303,10 @@ void buildInGame(BuildContext& context, GameObject& canvas) {
   bindWithClick(confirm, context.engine, {{"onClickPlaceCueOkBtn", {}}});
 
   // Upright it is narrower, clear of the meter and the corner buttons.
-  const Anchors low = place(point::bottom, point::top, {0.0f, 30.0f + 52.0f}, {520.0f, 52.0f});
+  const Anchors low = Anchors::hung(point::bottom, point::top, {0.0f, 30.0f + 52.0f}, {520.0f, 52.0f});
   engine::Image& hint = makeSlate(hud, "BottomBlinkingText", low, palette::slate, 26.0f);
   respond(hint.gameObject(), low,
-          place(point::bottom, point::top, {0.0f, kBottomRow + 52.0f}, {440.0f, 52.0f}));
+          Anchors::hung(point::bottom, point::top, {0.0f, kBottomRow + 52.0f}, {440.0f, 52.0f}));
   hint.raycastTarget = false;
   engine::Text& hintText = hint.gameObject().addComponent<engine::Text>("Thinking...");
   hintText.fontSize = kTextButton;

@@ -28,10 +28,14 @@ Anchors Anchors::fill(float left, float bottom, float right, float top) {
 }
 
 Anchors Anchors::pinned(Vector2 at, Vector2 size, Vector2 offset) {
+  return hung(at, at, offset, size);
+}
+
+Anchors Anchors::hung(Vector2 at, Vector2 pivot, Vector2 offset, Vector2 size) {
   Anchors a;
   a.min = at;
   a.max = at;
-  a.pivot = at;
+  a.pivot = pivot;
   a.position = offset;
   a.sizeDelta = size;
   return a;

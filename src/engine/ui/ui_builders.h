@@ -51,6 +51,8 @@ struct Anchors {
   // A fixed size whose own point `at` sits on the parent's point `at` (so point::topRight
   // keeps the rect in the parent's top-right corner), moved by `offset`.
   [[nodiscard]] static Anchors pinned(Vector2 at, Vector2 size, Vector2 offset = {0.0f, 0.0f});
+  // A fixed-size rect whose own point `pivot` sits `offset` from the parent's point `at`.
+  [[nodiscard]] static Anchors hung(Vector2 at, Vector2 pivot, Vector2 offset, Vector2 size);
   // The part of the parent between two of its points, inset on every side.
   [[nodiscard]] static Anchors span(Vector2 min, Vector2 max, float inset = 0.0f);
 
