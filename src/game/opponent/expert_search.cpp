@@ -1,6 +1,7 @@
 #include "game/opponent/expert_search.h"
 
 #include "engine/physics/raycast_hit.h"
+#include "game/match/match_rules.h"
 #include "game/shot/shot_physics.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ using engine::Vector3;
 
 namespace {
 
-constexpr int kQueen = 18;
+constexpr int kQueen = rules::kQueen;
 constexpr float kDegrees = 57.2957795f;
 // Cuts thinner than this rarely drop and foul often: not worth playing out.
 constexpr float kDirectCutLimit = 72.0f;

@@ -1,5 +1,7 @@
 #include "game/opponent/shot_scoring.h"
 
+#include "game/match/match_rules.h"
+
 #include <algorithm>
 
 namespace game {
@@ -7,7 +9,7 @@ namespace game {
 namespace {
 
 constexpr int kCoinsPerColour = 9;
-constexpr int kQueen = 18;
+constexpr int kQueen = rules::kQueen;
 // QUEEN_STATE values.
 constexpr int kQueenOnBoard = 0;
 constexpr int kQueenWaitCover = 1;
