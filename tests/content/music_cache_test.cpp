@@ -92,6 +92,29 @@ TEST(MenuMusicCache, MusicKeptForAnotherIdentityIsNotPlayed) {
   EXPECT_FALSE(content::samplesFromBytes({}).has_value());
 }
 
+// Scenes alive at once (the game rebuilt behind the one on screen) play one buffer of the
+// music, whether it was read from the cache or made.
+TEST(MenuMusicCache, ScenesAliveAtOnceShareOneBufferOfTheMusic) {
+  testing_support::TempDir dir;
+  for (const bool saving : {true, false}) {
+    SCOPED_TRACE(saving ? "read from the cache" : "made, without saving");
+    engine::EngineSettings settings;
+    if (saving) settings.dataDir = dir.path();
+    engine::Engine first(settings);
+    engine::Engine second(settings);
+    content::Resources firstResources;
+    content::Resources secondResources;
+    (void)content::registerSceneResources(first, firstResources);
+    (void)content::registerSceneResources(second, secondResources);
+    const engine::AudioClip* a = first.resources().clip(content::kMenuMusicClipPath);
+    const engine::AudioClip* b = second.resources().clip(content::kMenuMusicClipPath);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->samples().size(), theMusic().size());
+    EXPECT_EQ(a->samples().data(), b->samples().data());
+  }
+}
+
 TEST(MenuMusicCache, WithoutSavingNothingIsKept) {
   engine::Engine engine(engine::EngineSettings{});
   EXPECT_TRUE(engine.cacheDirectory().empty());

@@ -244,6 +244,33 @@ TEST(AudioMixer, DummyDeviceRunsARealTimeline) {
   EXPECT_FALSE(second.error.empty());
 }
 
+TEST(AudioMixer, PlaysMonoClipsFromTheirOwnSamplesAndStereoOnesMixedDown) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  engine::MixerAudioBackend::Opened opened = engine::MixerAudioBackend::open();
+  if (!opened.backend) GTEST_SKIP() << "no dummy audio driver here: " << opened.error;
+  AudioBackend& audio = *opened.backend;
+  VoiceId voice = kNoVoice;
+  {
+    // The clip goes while its sound plays on: the back end keeps the samples it plays,
+    // without a copy of its own.
+    const AudioClip mono = toneOf(5.0f);
+    voice = audio.play(mono, 1.0f, true);
+    ASSERT_NE(voice, kNoVoice);
+    EXPECT_EQ(mono.sharedSamples().use_count(), 2);
+  }
+  EXPECT_TRUE(audio.isPlaying(voice));
+  audio.stop(voice);
+
+  std::vector<std::int16_t> interleaved(2 * 44100);
+  for (std::size_t i = 0; i < interleaved.size(); ++i) interleaved[i] = std::int16_t(i % 2 ? 900 : -300);
+  const AudioClip stereo("stereo", 2, std::move(interleaved));
+  const VoiceId both = audio.play(stereo, 1.0f, true);
+  ASSERT_NE(both, kNoVoice);
+  EXPECT_TRUE(audio.isPlaying(both));
+  EXPECT_EQ(stereo.sharedSamples().use_count(), 1) << "a mix-down is the back end's own";
+  audio.stop(both);
+}
+
 TEST(AudioFactory, HeadlessIsSilentWithoutNotice) {
   engine::AudioBackendChoice choice = engine::createAudioBackend(true);
   ASSERT_NE(choice.backend, nullptr);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/synth.h"
@@ -61,6 +62,35 @@ TEST(AudioClip, IdsAreUniqueSharedByCopiesAndClearedByMoves) {
   EXPECT_EQ(source.id(), 0u);  // NOLINT(bugprone-use-after-move): moved-from is empty
   EXPECT_TRUE(source.empty());
   EXPECT_EQ(AudioClip().id(), 0u);
+}
+
+TEST(AudioClip, CopiesAndSharedBuffersPlayTheSameSamples) {
+  const AudioClip a("a", 1, {1, 2, 3});
+  const AudioClip copy = a;
+  EXPECT_EQ(copy.samples().data(), a.samples().data());
+
+  auto buffer = std::make_shared<const std::vector<std::int16_t>>(std::vector<std::int16_t>{4, 5});
+  const AudioClip shared("s", 1, buffer);
+  EXPECT_EQ(shared.samples().data(), buffer->data());
+  EXPECT_EQ(shared.frameCount(), 2u);
+  EXPECT_NE(shared.id(), 0u);
+
+  // A stereo buffer with half a frame at its end: the clip drops it in a copy of its own,
+  // leaving the shared buffer as it was.
+  auto odd = std::make_shared<const std::vector<std::int16_t>>(std::vector<std::int16_t>{1, 2, 3});
+  const AudioClip trimmed("t", 2, odd);
+  EXPECT_EQ(trimmed.frameCount(), 1u);
+  EXPECT_NE(trimmed.samples().data(), odd->data());
+  EXPECT_EQ(odd->size(), 3u);
+
+  for (const auto& none : {std::shared_ptr<const std::vector<std::int16_t>>(),
+                           std::make_shared<const std::vector<std::int16_t>>(),
+                           std::make_shared<const std::vector<std::int16_t>>(1, 9)}) {
+    const AudioClip empty("e", 2, none);
+    EXPECT_TRUE(empty.empty());
+    EXPECT_EQ(empty.id(), 0u);
+    EXPECT_EQ(empty.sharedSamples(), nullptr);
+  }
 }
 
 TEST(AudioSynth, EnvelopeRisesDecaysAndEndsSilent) {

@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,25 +25,41 @@ engine::AudioClip toClip(std::string_view path, SoundData sound) {
 
 // The music is a minute of synthesis and the same every time. Where the game saves, it is
 // kept in the cache folder and read from there (a few milliseconds, and none of the
-// synthesis's working memory); elsewhere it is made once per process and each scene gets
-// its own copy of the samples.
-const SoundData& menuMusicOfTheProcess() {
-  static const SoundData music = makeMenuMusic();
+// synthesis's working memory); elsewhere it is made once per process. Either way every
+// scene's clip shares the one buffer: 5.9 MB is not worth a copy per scene.
+using SharedSamples = std::shared_ptr<const std::vector<std::int16_t>>;
+
+SharedSamples menuMusicOfTheProcess() {
+  static const SharedSamples music =
+      std::make_shared<const std::vector<std::int16_t>>(makeMenuMusic().samples);
   return music;
 }
 
-std::vector<std::int16_t> menuMusicSamples(const engine::Engine& engine) {
+SharedSamples menuMusicSamples(const engine::Engine& engine) {
   const engine::DiskCache cache(engine.cacheDirectory());
-  if (!cache.enabled()) return menuMusicOfTheProcess().samples;
+  if (!cache.enabled()) return menuMusicOfTheProcess();
+  // A scene built while another still plays (the game rebuilt after a reset) shares what
+  // that one read.
+  static std::filesystem::path readFrom;
+  static std::weak_ptr<const std::vector<std::int16_t>> readLast;
+  if (readFrom == engine.cacheDirectory()) {
+    if (SharedSamples shared = readLast.lock()) return shared;
+  }
   const std::uint64_t identity = menuMusicIdentity();
+  SharedSamples samples;
   if (std::optional<std::vector<std::uint8_t>> bytes = cache.load(kMenuMusicCacheName, identity)) {
-    if (std::optional<std::vector<std::int16_t>> samples = samplesFromBytes(*bytes)) {
-      return std::move(*samples);
+    if (std::optional<std::vector<std::int16_t>> read = samplesFromBytes(*bytes)) {
+      samples = std::make_shared<const std::vector<std::int16_t>>(std::move(*read));
     }
   }
-  SoundData made = makeMenuMusic();
-  (void)cache.store(kMenuMusicCacheName, identity, bytesOfSamples(made.samples));
-  return std::move(made.samples);
+  if (!samples) {
+    SoundData made = makeMenuMusic();
+    (void)cache.store(kMenuMusicCacheName, identity, bytesOfSamples(made.samples));
+    samples = std::make_shared<const std::vector<std::int16_t>>(std::move(made.samples));
+  }
+  readFrom = engine.cacheDirectory();
+  readLast = samples;
+  return samples;
 }
 
 }  // namespace

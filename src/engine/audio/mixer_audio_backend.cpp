@@ -10,6 +10,11 @@ namespace engine {
 namespace {
 
 constexpr int kMusicChannel = 0;
+// Every sound of the game is mono and none is panned, so the mixer works in mono (SDL
+// spreads it over the hardware's speakers): a mono clip's chunk is the clip's own samples,
+// with no copy, and a minute of music costs its 5.9 MB once instead of twice more in a
+// stereo copy.
+constexpr int kDeviceChannels = 1;
 constexpr int kFirstVoiceChannel = 1;
 // About 23 ms at 44100 Hz: short enough that a click lands with its hit, long enough
 // not to starve on a busy software-rendered machine.
@@ -28,8 +33,8 @@ MixerAudioBackend::Opened MixerAudioBackend::open() {
   }
   // allowed_changes = 0: SDL converts to whatever the hardware wants, so the format we
   // cache clips in is the format the mixer takes.
-  if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, kDeviceBufferFrames, nullptr,
-                          0) != 0) {
+  if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, kDeviceChannels,
+                          kDeviceBufferFrames, nullptr, 0) != 0) {
     std::string error = std::string("no audio device could be opened: ") + Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return {nullptr, std::move(error)};
@@ -57,19 +62,24 @@ Mix_Chunk* MixerAudioBackend::chunkFor(const AudioClip& clip) {
 
   Cached cached;
   const std::span<const std::int16_t> samples = clip.samples();
-  if (clip.channels() == 2) {
-    cached.frames.assign(samples.begin(), samples.end());
+  std::span<const std::int16_t> deviceFrames = samples;
+  if (clip.channels() == 1) {
+    cached.shared = clip.sharedSamples();
   } else {
-    cached.frames.resize(samples.size() * 2);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-      cached.frames[2 * i] = samples[i];
-      cached.frames[2 * i + 1] = samples[i];
+    // A stereo clip is mixed down, once.
+    cached.mixedDown.resize(samples.size() / 2);
+    for (std::size_t i = 0; i < cached.mixedDown.size(); ++i) {
+      cached.mixedDown[i] = std::int16_t((int(samples[2 * i]) + int(samples[2 * i + 1])) / 2);
     }
+    deviceFrames = cached.mixedDown;
   }
-  cached.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(cached.frames.data()),
-                                   Uint32(cached.frames.size() * sizeof(std::int16_t)));
+  // SDL_mixer only reads a chunk it did not allocate; the buffer stays alive, and where it
+  // is, for as long as the cache entry that owns or shares it.
+  cached.chunk = Mix_QuickLoad_RAW(
+      const_cast<Uint8*>(reinterpret_cast<const Uint8*>(deviceFrames.data())),
+      Uint32(deviceFrames.size_bytes()));
   if (cached.chunk == nullptr) return nullptr;
-  // Moving the vector keeps its buffer, so the chunk still points at the right samples.
+  // Moving the entry keeps its buffers, so the chunk still points at the right samples.
   return cache_.emplace(clip.id(), std::move(cached)).first->second.chunk;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The back end that plays through an audio device with SDL_mixer: 44100 Hz, 16-bit
-// stereo, one reserved channel for the music and kVoiceChannels for sounds. A clip's
-// samples are converted to the device format once, on its first play or preload, and
-// cached by clip id until release() or the back end goes.
+// mono, one reserved channel for the music and kVoiceChannels for sounds. A mono clip is
+// played straight from its own (shared) samples; a stereo one is mixed down once. Either
+// is cached by clip id, on its first play or preload, until release() or the back end goes.
 //
 // SDL_mixer has one device per process, so at most one of these exists at a time.
 
@@ -52,7 +52,9 @@ class MixerAudioBackend final : public AudioBackend {
 
  private:
   struct Cached {
-    std::vector<std::int16_t> frames;  // interleaved stereo; the chunk points into it
+    // The chunk points into one of these: the clip's own samples, or their mix-down.
+    std::shared_ptr<const std::vector<std::int16_t>> shared;
+    std::vector<std::int16_t> mixedDown;
     Mix_Chunk* chunk = nullptr;
   };
 

@@ -35,7 +35,15 @@ struct BulletPoolsFirst {
 struct PhysicsWorld::Impl : private BulletPoolsFirst {
   Impl();
 
-  btDefaultCollisionConfiguration configuration;
+  // Bullet's pools are sized for thousands of touching pairs by default (4.4 MB); a board
+  // has a few hundred at most, and a pool that runs out falls back to the heap.
+  static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+  }
+  btDefaultCollisionConfiguration configuration{poolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   // Sphere against box in closed form (see Impl()); the second one has the box first.
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;

@@ -21,19 +21,28 @@ void FrameTarget::destroy() {
 
 namespace {
 
-// A single-sampled RGBA8 framebuffer with depth and stencil; false when incomplete.
-bool makeSingleSampled(int width, int height, GLuint& fbo, GLuint& color, GLuint& depth) {
-  glGenFramebuffers(1, &fbo);
-  glGenRenderbuffers(1, &color);
-  glGenRenderbuffers(1, &depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, color);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+// Gives fbo a single-sampled renderbuffer of format as attachment; false when the
+// framebuffer is then incomplete.
+bool attachStorage(GLuint fbo, GLenum attachment, GLenum format, int width, int height,
+                   GLuint& storage) {
+  glGenRenderbuffers(1, &storage);
+  glBindRenderbuffer(GL_RENDERBUFFER, storage);
+  glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, storage);
   return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+// A single-sampled RGBA8 framebuffer, its colour alone; false when incomplete.
+bool makeSingleSampled(int width, int height, GLuint& fbo, GLuint& color) {
+  glGenFramebuffers(1, &fbo);
+  return attachStorage(fbo, GL_COLOR_ATTACHMENT0, GL_RGBA8, width, height, color);
+}
+
+// Gives fbo a depth and stencil buffer of the size of its colour; false when incomplete.
+bool attachDepth(int width, int height, GLuint fbo, GLuint& depth) {
+  return attachStorage(fbo, GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, width, height,
+                       depth);
 }
 
 }  // namespace
@@ -87,17 +96,16 @@ Status FrameTarget::ensure(int width, int height, int requestedSamples, float sc
   sceneWidth_ = std::max(1, int(std::lround(float(width) * scale)));
   sceneHeight_ = std::max(1, int(std::lround(float(height) * scale)));
 
-  if (!makeSingleSampled(width, height, resolveFbo_, resolveColor_, resolveDepth_)) {
+  if (!makeSingleSampled(width, height, resolveFbo_, resolveColor_)) {
     destroy();
     return Status::failure("the driver refused an RGBA8 framebuffer");
   }
   if ((sceneWidth_ != width || sceneHeight_ != height) &&
-      !makeSingleSampled(sceneWidth_, sceneHeight_, sceneFbo_, sceneColor_, sceneDepth_)) {
+      !makeSingleSampled(sceneWidth_, sceneHeight_, sceneFbo_, sceneColor_)) {
     // Drawn at the full size after all.
-    const GLuint rbos[] = {sceneColor_, sceneDepth_};
     glDeleteFramebuffers(1, &sceneFbo_);
-    glDeleteRenderbuffers(2, rbos);
-    sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+    glDeleteRenderbuffers(1, &sceneColor_);
+    sceneFbo_ = sceneColor_ = 0;
     sceneWidth_ = width;
     sceneHeight_ = height;
   }
@@ -108,6 +116,17 @@ Status FrameTarget::ensure(int width, int height, int requestedSamples, float sc
     if (makeMultisampled(s)) {
       samples_ = s;
       break;
+    }
+  }
+  // Only the buffer the scene is drawn into needs depth: the copies it is resolved and
+  // scaled into take colour alone (the UI tests no depth), which saves a full-size depth
+  // buffer, 3.7 MB at 1280x720, whenever the scene is multisampled or scaled.
+  if (samples_ == 0) {
+    const bool made = scaled() ? attachDepth(sceneWidth_, sceneHeight_, sceneFbo_, sceneDepth_)
+                               : attachDepth(width, height, resolveFbo_, resolveDepth_);
+    if (!made) {
+      destroy();
+      return Status::failure("the driver refused a depth buffer for the frame");
     }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
