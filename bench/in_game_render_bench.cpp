@@ -112,6 +112,8 @@ void BM_InGameBreakFrame(benchmark::State& state) {
   engine::Renderer& renderer = *g.renderer;
   const int level = int(state.range(0));
   renderer.setQuality(engine::QualityGovernor::kLevels[level]);
+  // As the game's window draws: frames are read back only for the screenshot.
+  renderer.setComposeInWindow(std::getenv("CARROM_BENCH_SCREENSHOT") == nullptr);
   Match match;
   engine::UiDrawList ui;
   ui.commands.reserve(256);

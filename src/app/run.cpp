@@ -102,6 +102,8 @@ int run(int argc, const char* const* argv) {
       return 1;
     }
     renderer = std::move(made.renderer);
+    // Only a screenshot reads a window's frame back.
+    renderer->setComposeInWindow(!window->isOffscreen() && options.screenshotPath.empty());
   }
   const bool windowed = window && !window->isOffscreen();
 

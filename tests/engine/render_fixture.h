@@ -107,6 +107,22 @@ class RenderGl : public ::testing::Test {
     return o;
   }
 
+  // A red box lit by a sun in front of the camera, and one UI quad over the frame.
+  void addLitBoxUnderAQuad(const Mesh& box, const ScreenRect& quad, const Color& colour,
+                           float cornerRadius = 0.0f) {
+    Material red;
+    red.baseColor = Color(0.9f, 0.1f, 0.1f);
+    addMesh("Box", &box, red, {0, 0, 6});
+    GameObject& sun = scene_.createObject("Sun");
+    sun.addComponent<Light>(Color::white(), 0.8f);
+    sun.setEulerAngles({30, 20, 0});
+    ui_.commands.push_back(UiDrawCommand{});
+    ui_.commands.back().rect = quad;
+    ui_.commands.back().clip = {0, 0, float(kWidth), float(kHeight)};
+    ui_.commands.back().color = colour;
+    ui_.commands.back().cornerRadius = cornerRadius;
+  }
+
   Frame draw(int width = kWidth, int height = kHeight) {
     renderer_->render(scene_, *camera_, ui_, width, height);
     Frame f;

@@ -3,6 +3,8 @@
 
 #include "render_fixture.h"
 
+#include <epoxy/gl.h>
+
 namespace engine::render_testing {
 namespace {
 
@@ -299,16 +301,7 @@ TEST_F(RenderGl, FramesFollowTheRequestedSize) {
 // surface in nearly the same colour as at the highest level; the UI stays at full size.
 TEST_F(RenderGl, EveryQualityLevelDrawsTheSamePictureAtItsOwnCost) {
   const Mesh box = meshes::box({2, 2, 2});
-  Material red;
-  red.baseColor = Color(0.9f, 0.1f, 0.1f);
-  addMesh("Box", &box, red, {0, 0, 6});
-  GameObject& sun = scene_.createObject("Sun");
-  sun.addComponent<Light>(Color::white(), 0.8f);
-  sun.setEulerAngles({30, 20, 0});
-  ui_.commands.push_back(UiDrawCommand{});
-  ui_.commands.back().rect = {4, 4, 20, 20};
-  ui_.commands.back().clip = {0, 0, float(kWidth), float(kHeight)};
-  ui_.commands.back().color = Color(0, 1, 0);
+  addLitBoxUnderAQuad(box, {4, 4, 20, 20}, Color(0, 1, 0));
 
   renderer().setQuality(QualityGovernor::kLevels[QualityGovernor::kHighest]);
   const Frame high = draw();
@@ -333,6 +326,46 @@ TEST_F(RenderGl, EveryQualityLevelDrawsTheSamePictureAtItsOwnCost) {
 }
 
 }  // namespace
+// A frame composed in the window is the picture of the readable frame, pixel for pixel,
+// at every level: the scaled scene goes straight into the window and the UI over it.
+TEST_F(RenderGl, AFrameComposedInTheWindowIsTheReadableFrame) {
+  const Mesh box = meshes::box({2, 2, 2});
+  addLitBoxUnderAQuad(box, {4, 4, 60, 30}, Color(0, 1, 0, 0.5f), 8.0f);
+
+  const auto windowPixels = [] {
+    std::vector<std::uint8_t> rgba(std::size_t(kWidth) * kHeight * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+  };
+  const auto rgbOf = [](std::vector<std::uint8_t> rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 0;  // the window may keep none
+    return rgba;
+  };
+  for (int level = QualityGovernor::kHighest; level <= QualityGovernor::kLowest; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const QualityLevel& quality = QualityGovernor::kLevels[level];
+    renderer().setQuality(quality);
+    renderer().setComposeInWindow(false);
+    renderer().render(scene_, *camera_, ui_, kWidth, kHeight);
+    const std::vector<std::uint8_t> copied = windowPixels();
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(renderer().readPixels(rgba, width, height).ok());
+
+    renderer().setComposeInWindow(true);
+    renderer().render(scene_, *camera_, ui_, kWidth, kHeight);
+    EXPECT_TRUE(rgbOf(windowPixels()) == rgbOf(copied)) << "the window shows another picture";
+    // Only a scaled scene is composed there; a readable frame stays readable otherwise.
+    EXPECT_EQ(renderer().readPixels(rgba, width, height).ok(), quality.resolutionScale == 1.0f);
+  }
+  renderer().setComposeInWindow(false);
+  renderer().setQuality(QualityGovernor::kLevels[QualityGovernor::kHighest]);
+}
+
 TEST_F(RenderGl, AFrameOfUiAloneIsTheClearColourUnderItsUiAtEveryLevel) {
   const Mesh box = meshes::box({2, 2, 2});
   GameObject& boxObject = addMesh("Box", &box, unlit(Color(0.9f, 0.1f, 0.1f)), {0, 0, 6});

@@ -17,6 +17,8 @@ void FrameTarget::destroy() {
   msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveColor_ = resolveDepth_ = 0;
   sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
   width_ = height_ = sceneWidth_ = sceneHeight_ = samples_ = 0;
+  composedInWindow_ = false;
+  valid_ = false;
 }
 
 namespace {
@@ -71,10 +73,11 @@ bool FrameTarget::makeMultisampled(int samples) {
   return complete;
 }
 
-Status FrameTarget::ensure(int width, int height, int requestedSamples, float scale) {
+Status FrameTarget::ensure(int width, int height, int requestedSamples, float scale,
+                           bool composeInWindow) {
   scale = std::clamp(scale, 0.25f, 1.0f);
   if (valid() && width == width_ && height == height_ && requestedSamples == requested_ &&
-      scale == scale_) {
+      scale == scale_ && composeInWindow == composeAsked_) {
     return Status::success();
   }
   // A size that cannot be made is refused before the old target goes, so the last frame
@@ -96,10 +99,7 @@ Status FrameTarget::ensure(int width, int height, int requestedSamples, float sc
   sceneWidth_ = std::max(1, int(std::lround(float(width) * scale)));
   sceneHeight_ = std::max(1, int(std::lround(float(height) * scale)));
 
-  if (!makeSingleSampled(width, height, resolveFbo_, resolveColor_)) {
-    destroy();
-    return Status::failure("the driver refused an RGBA8 framebuffer");
-  }
+  composeAsked_ = composeInWindow;
   if ((sceneWidth_ != width || sceneHeight_ != height) &&
       !makeSingleSampled(sceneWidth_, sceneHeight_, sceneFbo_, sceneColor_)) {
     // Drawn at the full size after all.
@@ -108,6 +108,13 @@ Status FrameTarget::ensure(int width, int height, int requestedSamples, float sc
     sceneFbo_ = sceneColor_ = 0;
     sceneWidth_ = width;
     sceneHeight_ = height;
+  }
+  // A scene drawn smaller is scaled up straight into the window, where the UI is drawn over
+  // it: a frame-sized buffer (3.7 MB at 1280x720) and a copy of every frame fewer.
+  composedInWindow_ = composeInWindow && scaled();
+  if (!composedInWindow_ && !makeSingleSampled(width, height, resolveFbo_, resolveColor_)) {
+    destroy();
+    return Status::failure("the driver refused an RGBA8 framebuffer");
   }
 
   GLint maxSamples = 0;
@@ -130,6 +137,7 @@ Status FrameTarget::ensure(int width, int height, int requestedSamples, float sc
     }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  valid_ = true;
   return Status::success();
 }
 
@@ -150,18 +158,19 @@ void FrameTarget::resolve() const {
   }
   if (scaled()) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, composedInWindow_ ? 0 : resolveFbo_);
     glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       GL_LINEAR);
   }
 }
 
 void FrameTarget::bindResolvedForDrawing() const {
-  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, composedInWindow_ ? 0 : resolveFbo_);
   glViewport(0, 0, width_, height_);
 }
 
 void FrameTarget::present() const {
+  if (composedInWindow_) return;  // already there
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

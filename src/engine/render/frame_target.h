@@ -2,7 +2,8 @@
 // The framebuffer the renderer draws a frame into: multisampled when the driver allows,
 // resolved into a single-sampled copy that the UI is drawn over, screenshots read and the
 // window shows (internal to the renderer). The 3D scene may be drawn at a fraction of the
-// frame's size and scaled up into the frame, the UI staying sharp at the full size.
+// frame's size and scaled up into the frame, the UI staying sharp at the full size; where
+// nothing reads the frame back, that scaled scene goes straight into the window instead.
 
 #include "engine/render/gl_api.h"
 
@@ -22,18 +23,24 @@ class FrameTarget {
 
   // Makes sure the target is width x height with the 3D scene drawn at scale times that
   // size (scale in 0.25 .. 1; re-making it only when something changed). Tries the
-  // requested number of samples, then fewer, then none.
-  [[nodiscard]] Status ensure(int width, int height, int requestedSamples, float scale = 1.0f);
+  // requested number of samples, then fewer, then none. composeInWindow: a scaled scene
+  // is scaled into the window's own framebuffer and the UI drawn there, so that the frame
+  // is never copied; such a frame cannot be read back.
+  [[nodiscard]] Status ensure(int width, int height, int requestedSamples, float scale = 1.0f,
+                              bool composeInWindow = false);
   // Binds the framebuffer the 3D pass draws into (multisampled when available).
   void bindForDrawing() const;
   // Resolves the samples (and scales the scene up) into the single-sampled frame.
   void resolve() const;
-  // Binds the single-sampled copy, for drawing over the resolved frame.
+  // Binds the single-sampled copy (or the window), for drawing over the resolved frame.
   void bindResolvedForDrawing() const;
-  // Copies the resolved frame to the window's framebuffer, at its bottom-left corner.
+  // Copies the resolved frame to the window's framebuffer, at its bottom-left corner
+  // (nothing to do when it was composed there).
   void present() const;
-  // The resolved frame, RGBA8, bottom row first (OpenGL's order).
+  // The resolved frame, RGBA8, bottom row first (OpenGL's order); not for a frame composed
+  // in the window.
   void read(std::vector<std::uint8_t>& rgba) const;
+  [[nodiscard]] bool composedInWindow() const { return composedInWindow_; }
 
   [[nodiscard]] int width() const { return width_; }
   [[nodiscard]] int height() const { return height_; }
@@ -41,7 +48,7 @@ class FrameTarget {
   // The size the 3D scene is drawn at.
   [[nodiscard]] int sceneWidth() const { return sceneWidth_; }
   [[nodiscard]] int sceneHeight() const { return sceneHeight_; }
-  [[nodiscard]] bool valid() const { return resolveFbo_ != 0; }
+  [[nodiscard]] bool valid() const { return valid_; }
 
  private:
   void destroy();
@@ -55,9 +62,13 @@ class FrameTarget {
   int samples_ = 0;
   int requested_ = -1;
   float scale_ = 1.0f;
+  bool composeAsked_ = false;
+  bool composedInWindow_ = false;
+  bool valid_ = false;
   GLuint msaaFbo_ = 0;
   GLuint msaaColor_ = 0;
   GLuint msaaDepth_ = 0;
+  // Not made when the frame is composed in the window.
   GLuint resolveFbo_ = 0;
   GLuint resolveColor_ = 0;
   GLuint resolveDepth_ = 0;

@@ -35,6 +35,7 @@ struct Renderer::Impl {
   TextLayout measureLayout;
   bool hasFrame = false;
   bool saidFrameFailure = false;
+  bool composeInWindow = false;
 };
 
 RendererCreation Renderer::create(const RendererSettings& settings) {
@@ -59,7 +60,9 @@ void Renderer::render(const Scene& scene, const Camera& camera, const UiDrawList
                       int height) {
   Impl& r = *impl_;
   const int samples = std::min(r.quality.msaaSamples, r.settings.msaaSamples);
-  if (Status s = r.target.ensure(width, height, samples, r.quality.resolutionScale); !s) {
+  if (Status s = r.target.ensure(width, height, samples, r.quality.resolutionScale,
+                                 r.composeInWindow && r.settings.presentToWindow);
+      !s) {
     if (!r.saidFrameFailure) std::fprintf(stderr, "renderer: %s\n", s.message().c_str());
     r.saidFrameFailure = true;
     if (!r.target.valid()) r.hasFrame = false;
@@ -106,6 +109,7 @@ int Renderer::glyphAtlasesBuilt() const { return impl_->fonts.atlasesBuilt(); }
 int Renderer::glyphAtlasesCached() const { return impl_->fonts.atlasesCached(); }
 
 void Renderer::setFreeUploadedPixels(bool free) { impl_->textures.setFreeUploadedPixels(free); }
+void Renderer::setComposeInWindow(bool compose) { impl_->composeInWindow = compose; }
 
 void Renderer::setQuality(const QualityLevel& quality) { impl_->quality = quality; }
 const QualityLevel& Renderer::quality() const { return impl_->quality; }
@@ -118,6 +122,9 @@ bool Renderer::softwareRasteriser() const {
 Status Renderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
   const Impl& r = *impl_;
   if (!r.hasFrame) return Status::failure("no frame has been drawn yet");
+  if (r.target.composedInWindow()) {
+    return Status::failure("the last frame was drawn straight into the window");
+  }
   width = r.target.width();
   height = r.target.height();
   r.target.read(rgba);

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a frame: the scene through a camera, then the UI canvas's draw list over it.
 // Frames are drawn into the renderer's own multisampled framebuffer, resolved, and copied
-// to the window; the last frame stays readable (screenshots, tests) until the next one.
+// to the window; the last frame stays readable (screenshots, tests) until the next one,
+// unless the renderer was told to compose frames in the window (setComposeInWindow).
 
 #include <cstdint>
 #include <filesystem>
@@ -97,6 +98,10 @@ class Renderer {
 
   // Changes RendererSettings::freeUploadedPixels for textures uploaded from now on.
   void setFreeUploadedPixels(bool free);
+  // For a window whose frames nobody reads back: a scene drawn at a reduced scale is
+  // scaled straight into the window and the UI drawn there, saving a copy of every frame
+  // and a frame-sized buffer. readPixels then fails for such frames. Off by default.
+  void setComposeInWindow(bool compose);
   // Whether the GL driver rasterises on the processor (llvmpipe, softpipe, SwiftShader).
   [[nodiscard]] bool softwareRasteriser() const;
 
