@@ -14,6 +14,11 @@ namespace {
 constexpr int kModeSprite = 1;
 constexpr int kModeText = 2;
 
+// The programs, by the quads they draw (UI_KIND in the fragment shader).
+constexpr int kSolidKind = 0;
+constexpr int kTextKind = 1;
+constexpr int kAnyKind = 2;
+
 const char* kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aLocal;
@@ -27,10 +32,10 @@ uniform vec2 uViewport;
 
 out vec2 vLocal;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vShape;
-out vec4 vFill;
-out vec4 vUvBounds;
+flat out vec4 vColor;
+flat out vec4 vShape;
+flat out vec4 vFill;
+flat out vec4 vUvBounds;
 
 void main() {
   vLocal = aLocal;
@@ -53,10 +58,10 @@ void main() {
 const char* kFragmentShader = R"(
 in vec2 vLocal;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vShape;
-in vec4 vFill;
-in vec4 vUvBounds;
+flat in vec4 vColor;
+flat in vec4 vShape;
+flat in vec4 vFill;
+flat in vec4 vUvBounds;
 
 uniform sampler2D uTexture;
 
@@ -67,8 +72,17 @@ float roundedBoxDistance(vec2 p, vec2 halfSize, float radius) {
   return length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - radius;
 }
 
+// UI_KIND picks the program: 0 solid quads, 1 text, 2 anything (sprites, fills). A software
+// rasteriser runs both sides of every branch, so each kind leaves out what it never needs:
+// a solid quad samples no texture, and neither it nor text computes a fill.
 void main() {
   vec2 halfSize = vShape.xy;
+  vec4 color = vColor;
+#if UI_KIND == 0
+  color.a *= clamp(0.5 - roundedBoxDistance(vLocal, halfSize, vShape.z), 0.0, 1.0);
+#elif UI_KIND == 1
+  color.a *= texture(uTexture, vUv).r;
+#else
   int mode = int(vShape.w + 0.5);
   int method = int(vFill.x + 0.5);
   float amount = vFill.y;
@@ -86,13 +100,13 @@ void main() {
     if (fromEnd) t = 1.0 - t;
     if (t > amount) discard;
   }
-  vec4 color = vColor;
   if (mode == 2) {
     color.a *= texture(uTexture, vUv).r;
   } else {
     color.a *= clamp(0.5 - roundedBoxDistance(vLocal, halfSize, vShape.z), 0.0, 1.0);
     if (mode == 1) color *= texture(uTexture, clamp(vUv, vUvBounds.xy, vUvBounds.zw));
   }
+#endif
   if (color.a <= 0.0) discard;
   fragColor = color;
 }
@@ -108,7 +122,9 @@ bool finite(const ScreenRect& r) {
 }  // namespace
 
 UiPass::~UiPass() {
-  if (program_ != 0) glDeleteProgram(program_);
+  for (const Program& program : programs_) {
+    if (program.id != 0) glDeleteProgram(program.id);
+  }
   glDeleteVertexArrays(1, &vao_);
   const GLuint buffers[] = {vertexBuffer_, indexBuffer_};
   glDeleteBuffers(2, buffers);
@@ -117,10 +133,16 @@ UiPass::~UiPass() {
 }
 
 Status UiPass::init() {
-  Status status = buildProgram("ui", kVertexShader, kFragmentShader, program_);
-  if (!status) return status;
-  uViewport_ = glGetUniformLocation(program_, "uViewport");
-  uTexture_ = glGetUniformLocation(program_, "uTexture");
+  constexpr const char* kKindDefines[kProgramKinds] = {
+      "#define UI_KIND 0\n", "#define UI_KIND 1\n", "#define UI_KIND 2\n"};
+  for (int k = 0; k < kProgramKinds; ++k) {
+    Program& program = programs_[std::size_t(k)];
+    Status status =
+        buildProgram("ui", kVertexShader, kFragmentShader, program.id, kKindDefines[k]);
+    if (!status) return status;
+    program.viewport = glGetUniformLocation(program.id, "uViewport");
+    program.texture = glGetUniformLocation(program.id, "uTexture");
+  }
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertexBuffer_);
@@ -209,11 +231,15 @@ void UiPass::addQuad(const QuadShape& q, GLuint texture, const Scissor& scissor)
     cosA = std::cos(degToRad(q.rotation));
     sinA = std::sin(degToRad(q.rotation));
   }
+  const int kind = q.fill != FillMethod::None ? kAnyKind
+                   : q.mode == kModeText       ? kTextKind
+                   : q.mode == 0               ? kSolidKind
+                                               : kAnyKind;
   Batch* batch = batches_.empty() ? nullptr : &batches_.back();
-  const bool fits = batch != nullptr && batch->scissor == scissor &&
+  const bool fits = batch != nullptr && batch->scissor == scissor && batch->kind == kind &&
                     (texture == 0 || batch->texture == 0 || batch->texture == texture);
   if (!fits) {
-    batches_.push_back({texture, int(vertices_.size() / 4), 0, scissor});
+    batches_.push_back({texture, int(vertices_.size() / 4), 0, scissor, kind});
     batch = &batches_.back();
   }
   if (batch->texture == 0) batch->texture = texture;
@@ -363,9 +389,12 @@ void UiPass::draw(const UiDrawList& list, int width, int height, TextureCache& t
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
 
-  glUseProgram(program_);
-  glUniform2f(uViewport_, float(width), float(height));
-  glUniform1i(uTexture_, 0);
+  for (const Program& program : programs_) {
+    glUseProgram(program.id);
+    glUniform2f(program.viewport, float(width), float(height));
+    glUniform1i(program.texture, 0);
+  }
+  int kindInUse = -1;
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -373,6 +402,10 @@ void UiPass::draw(const UiDrawList& list, int width, int height, TextureCache& t
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   for (const Batch& b : batches_) {
+    if (b.kind != kindInUse) {
+      glUseProgram(programs_[std::size_t(b.kind)].id);
+      kindInUse = b.kind;
+    }
     if (b.scissor.enabled) {
       glEnable(GL_SCISSOR_TEST);
       glScissor(b.scissor.x, b.scissor.y, b.scissor.width, b.scissor.height);

@@ -1,10 +1,13 @@
 #pragma once
 // The UI pass: the canvas's draw list over the resolved 3D frame, in list order, in one
-// vertex buffer split into as few draws as textures and clip rectangles allow (internal
-// to the renderer). Edges are antialiased by the shader, so the pass needs no samples.
+// vertex buffer split into as few draws as textures, clip rectangles and programs allow
+// (internal to the renderer): solid quads, text and everything else each have a program
+// that does only their work. Edges are antialiased by the shader, so the pass needs no
+// samples.
 
 #include "engine/render/gl_api.h"
 
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -56,7 +59,14 @@ class UiPass {
     int firstQuad;
     int quadCount;
     Scissor scissor;
+    int kind;  // of the program that draws it
   };
+  struct Program {
+    GLuint id = 0;
+    GLint viewport = -1;
+    GLint texture = -1;
+  };
+  static constexpr int kProgramKinds = 3;
   struct QuadShape {
     ScreenRect rect;
     float rotation = 0.0f;
@@ -79,9 +89,7 @@ class UiPass {
   [[nodiscard]] GLuint atlasTexture(const GlyphAtlas& atlas);
   void ensureIndices(int quads);
 
-  GLuint program_ = 0;
-  GLint uViewport_ = -1;
-  GLint uTexture_ = -1;
+  std::array<Program, kProgramKinds> programs_{};
   GLuint vao_ = 0;
   GLuint vertexBuffer_ = 0;
   GLuint indexBuffer_ = 0;
