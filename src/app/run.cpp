@@ -23,6 +23,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -307,7 +308,17 @@ int run(int argc, const char* const* argv) {
   sayNewNotices();
   int exitCode = 0;
   if (options.frameStats) {
-    say(windowed ? frameStats.summary() : "--frame-stats: a headless run has no frames to time");
+    if (!windowed) {
+      say("--frame-stats: a headless run has no frames to time");
+    } else {
+      say(frameStats.summary());
+      const engine::QualityLevel& q = governor->quality();
+      say("quality at exit: level " + std::to_string(governor->level()) + " of " +
+          std::to_string(engine::QualityGovernor::kLowest) + " (" +
+          std::to_string(q.msaaSamples) + "x multisampling, scene at " +
+          std::to_string(int(std::lround(q.resolutionScale * 100.0f))) + " %" +
+          (q.cheapShading ? ", cheap shading)" : ")"));
+    }
   }
   if (!eng.eventLog().flush()) {
     say("cannot write events to " + options.eventsPath + ": some were lost");

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/window.h"
+
 namespace engine {
 namespace {
 
@@ -95,7 +97,8 @@ TEST(QualityGovernor, FramesWithinTheBudgetButWithoutRoomStayPut) {
 }
 
 TEST(QualityGovernor, RoomStepsUpAndALevelThatDoesNotHoldIsTriedLater) {
-  QualityGovernor governor(QualitySetting::Auto, true);
+  QualityGovernor governor(QualitySetting::Auto, false);
+  while (governor.level() < G::kLowest) (void)feed(governor, 2 * kBudget, 100);
   EXPECT_EQ(feed(governor, 0.2 * kBudget, 1000), G::kRoomFrames);
   EXPECT_EQ(governor.level(), G::kLowest - 1);
   // The level up overruns: back down, and the next try waits twice as long.
@@ -106,6 +109,38 @@ TEST(QualityGovernor, RoomStepsUpAndALevelThatDoesNotHoldIsTriedLater) {
   // This time it holds: the wait before the next step up is back to the first one.
   EXPECT_EQ(feed(governor, 0.3 * kBudget, 1000), G::kRoomFrames);
   EXPECT_EQ(governor.level(), G::kLowest - 2);
+  // With room all along, a GPU climbs back to the picture as designed.
+  for (int i = 0; i < 20; ++i) (void)feed(governor, 0.1 * kBudget, 1000);
+  EXPECT_EQ(governor.level(), G::kHighest);
+}
+
+TEST(QualityGovernor, ASoftwareRasteriserClimbsNoHigherThanTheCheapShading) {
+  QualityGovernor governor(QualitySetting::Auto, true);
+  EXPECT_EQ(governor.ceiling(), G::kSoftwareHighest);
+  for (int i = 0; i < 20; ++i) (void)feed(governor, 0.01 * kBudget, 1000);
+  EXPECT_EQ(governor.level(), G::kSoftwareHighest);
+  EXPECT_TRUE(governor.quality().cheapShading);
+  // Overruns still step it down, and a pinned HIGH is the user's to choose.
+  EXPECT_LE(feed(governor, 2 * kBudget, 100), 2 * G::kOverrunFrames);
+  EXPECT_EQ(governor.level(), G::kSoftwareHighest + 1);
+  EXPECT_EQ(QualityGovernor(QualitySetting::High, true).level(), G::kHighest);
+  EXPECT_EQ(QualityGovernor(QualitySetting::Auto, false).ceiling(), G::kHighest);
+}
+
+TEST(SoftwareRasteriser, GetsAtMostFourThreadsUnlessTheUserChose) {
+  struct Case {
+    unsigned cores;
+    const char* current;
+    int threads;  // 0: leave the driver's choice alone
+  };
+  const Case cases[] = {
+      {15, nullptr, 4}, {5, nullptr, 4}, {4, nullptr, 0}, {2, nullptr, 0},
+      {0, nullptr, 0},  {15, "8", 0},    {15, "", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(softwareRasteriserThreads(c.cores, c.current), c.threads)
+        << c.cores << " cores, LP_NUM_THREADS " << (c.current ? c.current : "unset");
+  }
 }
 
 TEST(QualityGovernor, ABrokenBudgetChangesNothing) {

@@ -39,10 +39,11 @@ QualityGovernor::QualityGovernor(QualitySetting setting, bool softwareRenderer)
   if (setting == QualitySetting::Low || (setting == QualitySetting::Auto && softwareRenderer)) {
     level_ = kLowest;
   }
+  if (setting == QualitySetting::Auto && softwareRenderer) ceiling_ = kSoftwareHighest;
 }
 
 void QualityGovernor::moveTo(int level) {
-  level_ = std::clamp(level, kHighest, kLowest);
+  level_ = std::clamp(level, ceiling_, kLowest);
   frames_ = 0;
   overrunSum_ = 0.0;
   roomFrames_ = 0;
@@ -70,7 +71,7 @@ bool QualityGovernor::frameDrawn(double seconds, double budget) {
       roomNeeded_ = kRoomFrames;
     }
   }
-  if (roomFrames_ >= roomNeeded_ && level_ > kHighest) {
+  if (roomFrames_ >= roomNeeded_ && level_ > ceiling_) {
     cameFrom_ = level_;
     moveTo(level_ - 1);
     return true;

@@ -33,6 +33,14 @@ class QualityGovernor {
       {4, 1.0f, false}, {2, 1.0f, false}, {0, 1.0f, false}, {0, 0.75f, true}, {0, 0.5f, true}};
   static constexpr int kHighest = 0;
   static constexpr int kLowest = int(std::size(kLevels)) - 1;
+  // Where AUTO stops stepping up on a software rasteriser: the best of the cheaply shaded
+  // levels. Above it, the full shading's programs and a frame-sized scene cost a software
+  // rasteriser more memory than such a machine's budget has room for (25 MB more at the
+  // peak, 150 MB in all) for frames it cannot keep up with.
+  static constexpr int kSoftwareHighest = 3;
+  static_assert(kLevels[kSoftwareHighest].cheapShading &&
+                    !kLevels[kSoftwareHighest - 1].cheapShading,
+                "the software ceiling is the first cheaply shaded level");
   // Drawn frames whose average cost decides a step down, and frames with room to spare
   // before a first step up (doubled each time a step up had to be taken back).
   static constexpr int kOverrunFrames = 6;
@@ -42,7 +50,8 @@ class QualityGovernor {
   // level up costs up to about twice the one below it.
   static constexpr double kRoomShare = 0.45;
 
-  // A software rasteriser starts AUTO at the lowest level; a GPU at the highest.
+  // A software rasteriser starts AUTO at the lowest level and climbs no higher than
+  // kSoftwareHighest; a GPU starts at the highest.
   QualityGovernor(QualitySetting setting, bool softwareRenderer);
 
   // A frame was drawn, costing `seconds` of the loop's time against a budget of `budget`
@@ -52,11 +61,14 @@ class QualityGovernor {
   [[nodiscard]] int level() const { return level_; }
   [[nodiscard]] const QualityLevel& quality() const { return kLevels[level_]; }
   [[nodiscard]] QualitySetting setting() const { return setting_; }
+  // The best level AUTO may step up to.
+  [[nodiscard]] int ceiling() const { return ceiling_; }
 
  private:
   void moveTo(int level);
 
   QualitySetting setting_;
+  int ceiling_ = kHighest;
   int level_;
   int frames_ = 0;  // drawn at this level since it was taken (or since the last decision)
   double overrunSum_ = 0.0;

@@ -8,7 +8,10 @@
 #include "engine/render/gl_api.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 
 namespace engine {
 
@@ -79,7 +82,21 @@ void setContextAttributes() {
 
 }  // namespace
 
+int softwareRasteriserThreads(unsigned cores, const char* current) {
+  if (current != nullptr) return 0;
+  return cores > unsigned(kMaxRasteriserThreads) ? kMaxRasteriserThreads : 0;
+}
+
 WindowCreation Window::create(const WindowSettings& settings) {
+#ifndef __EMSCRIPTEN__
+  // llvmpipe starts a rasteriser thread per core. Past four, handing a frame of this game's
+  // size round costs more processor time than the threads save: a match at the same frame
+  // rate took twice the CPU with fifteen threads as with four. Other drivers ignore it.
+  if (const int threads = softwareRasteriserThreads(std::thread::hardware_concurrency(),
+                                                    std::getenv("LP_NUM_THREADS"))) {
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+  }
+#endif
   std::unique_ptr<Window> w(new Window());
   std::string error;
   bool offscreen = settings.headless;

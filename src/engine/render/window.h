@@ -27,6 +27,12 @@ struct WindowSettings {
 
 class Window;
 
+// How many threads a software rasteriser (llvmpipe) should be told to use on a machine with
+// `cores` cores when LP_NUM_THREADS holds `current` (null: unset): nothing when the user
+// chose, or when its own choice (a thread a core) is already at most kMaxRasteriserThreads.
+inline constexpr int kMaxRasteriserThreads = 4;
+[[nodiscard]] int softwareRasteriserThreads(unsigned cores, const char* current);
+
 struct [[nodiscard]] WindowCreation {
   std::unique_ptr<Window> window;  // null on failure
   std::string error;               // why, when window is null
