@@ -141,3 +141,29 @@ TEST(Scene, ObserversHearOfEveryComponent) {
   a.addComponent<Marker>(3);
   EXPECT_EQ(recorder.seen, 2);
 }
+
+namespace {
+
+struct Surface : Component {
+  [[nodiscard]] bool isDrawn() const override { return true; }
+};
+
+// The renderer walks drawnObjects() instead of every object: it must hold each object with
+// something to draw once, in the order of objects(), whenever its components came.
+TEST(Scene, DrawnObjectsAreThoseWithSomethingToDrawInCreationOrder) {
+  Scene scene;
+  GameObject& a = scene.createObject("A");
+  GameObject& b = scene.createObject("B");
+  GameObject& c = scene.createObject("C", &a);
+  GameObject& d = scene.createObject("D");
+  c.addComponent<Surface>();
+  d.addComponent<Marker>(1);
+  a.addComponent<Marker>(1);
+  a.addComponent<Surface>();  // later, on an earlier object
+  c.addComponent<Surface>();  // a second one: still listed once
+  EXPECT_EQ(scene.drawnObjects(), (std::vector<GameObject*>{&a, &c}));
+  b.addComponent<Surface>();
+  EXPECT_EQ(scene.drawnObjects(), (std::vector<GameObject*>{&a, &b, &c}));
+}
+
+}  // namespace

@@ -12,6 +12,7 @@ class Light : public Component {
  public:
   Light() = default;
   Light(const Color& color, float intensity) : color(color), intensity(intensity) {}
+  [[nodiscard]] bool isDrawn() const override { return true; }
 
   Color color = Color::white();
   float intensity = 1.0f;

@@ -14,6 +14,7 @@ class MeshRenderer : public Component {
  public:
   MeshRenderer() = default;
   MeshRenderer(const Mesh* mesh, const Material& material) : mesh(mesh), material(material) {}
+  [[nodiscard]] bool isDrawn() const override { return true; }
 
   const Mesh* mesh = nullptr;
   Material material;

@@ -23,7 +23,7 @@ struct VisibleItem {
 template <typename Visit>
 const Light* forEachVisible(const Scene& scene, Visit&& visit) {
   const Light* light = nullptr;
-  for (const auto& object : scene.objects()) {
+  for (const GameObject* object : scene.drawnObjects()) {
     int activity = -1;  // asked of the hierarchy only for objects with something to draw
     Matrix4 model(1.0f);
     float determinant = 0.0f;

@@ -42,6 +42,9 @@ class Component {
   // True for components whose hooks the engine must call every frame; data components
   // return false and are skipped by the frame loop.
   [[nodiscard]] virtual bool isBehaviour() const { return false; }
+  // True for components a frame of the scene may show (surfaces, lights): the renderer
+  // visits only the objects that carry one.
+  [[nodiscard]] virtual bool isDrawn() const { return false; }
 
  protected:
   Component() = default;

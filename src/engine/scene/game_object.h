@@ -129,6 +129,8 @@ class GameObject {
   void touchPose();
 
   Scene* scene_;
+  std::size_t creationIndex_ = 0;  // in the scene's objects()
+  bool carriesDrawn_ = false;      // listed in the scene's drawnObjects()
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;

@@ -13,6 +13,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
   assert((parent == nullptr || &parent->scene() == this) && "parent belongs to another scene");
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
   GameObject& object = *objects_.back();
+  object.creationIndex_ = objects_.size() - 1;
   if (parent != nullptr) {
     object.parent_ = parent;
     parent->children_.push_back(&object);
@@ -66,6 +67,15 @@ Engine& Scene::engine() const {
 
 void Scene::registerComponent(Component& component) {
   if (component.isBehaviour()) behaviours_.push_back(&component);
+  GameObject& object = component.gameObject();
+  if (component.isDrawn() && !object.carriesDrawn_) {
+    object.carriesDrawn_ = true;
+    const auto at = std::upper_bound(drawnObjects_.begin(), drawnObjects_.end(), &object,
+                                     [](const GameObject* a, const GameObject* b) {
+                                       return a->creationIndex_ < b->creationIndex_;
+                                     });
+    drawnObjects_.insert(at, &object);
+  }
   for (SceneObserver* o : observers_) o->componentAdded(component);
 }
 

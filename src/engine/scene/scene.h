@@ -42,6 +42,9 @@ class Scene {
   [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const {
     return objects_;
   }
+  // The objects with a component a frame may show (Component::isDrawn), in the order of
+  // objects(): a frame's few dozen surfaces among a thousand UI elements.
+  [[nodiscard]] const std::vector<GameObject*>& drawnObjects() const { return drawnObjects_; }
   // Every behaviour in the order it was attached; the frame loop walks this list.
   [[nodiscard]] const std::vector<Component*>& behaviours() const { return behaviours_; }
 
@@ -68,6 +71,7 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> behaviours_;
+  std::vector<GameObject*> drawnObjects_;
   std::vector<SceneObserver*> observers_;
 };
 
