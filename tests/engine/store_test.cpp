@@ -477,6 +477,16 @@ std::vector<DamageCase> damageCases() {
          bytes[18] = 3;
          writeBytes(prefsFile(dir), bytes);
        }},
+      // A schema format SQLite does not know makes every read fail as "unsupported file
+      // format"; the game's files are always format 4, so another number is damage too.
+      {"a schema format above 4 in the header",
+       [](const fs::path& dir) {
+         writeHealthyFile(dir, 3);
+         std::string bytes = readBytes(prefsFile(dir));
+         ASSERT_EQ(bytes[47], 4);
+         bytes[47] = 12;
+         writeBytes(prefsFile(dir), bytes);
+       }},
       {"prefs is a view",
        [](const fs::path& dir) {
          RawDb raw(prefsFile(dir));

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <strings.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -131,21 +132,30 @@ Check checkContents(sqlite3* db) {
 }
 
 // Why the file's header makes it unusable, or empty. SQLite opens a file whose write
-// version (byte 18) is above 2 read-only, as if it came from a newer format, and then
-// every start would say the file cannot be written though it can: a value this game
-// never writes is damage, like any other.
+// version (byte 18) is above 2 read-only, as if it came from a newer format, and refuses
+// every read of one whose schema format (bytes 44-47) it does not know; every start would
+// then say the file cannot be written though a fresh one could be. Values this game never
+// writes are damage, like any other.
 std::string headerDamage(const std::filesystem::path& file) {
   std::FILE* in = std::fopen(file.c_str(), "rb");
   if (in == nullptr) return "";
-  unsigned char header[20] = {};
+  unsigned char header[48] = {};
   const std::size_t got = std::fread(header, 1, sizeof header, in);
   std::fclose(in);
   constexpr char kMagic[] = "SQLite format 3";  // with its terminating NUL: 16 bytes
-  if (got < sizeof header || std::memcmp(header, kMagic, sizeof kMagic) != 0) return "";
+  if (got < 20 || std::memcmp(header, kMagic, sizeof kMagic) != 0) return "";
   const auto known = [](unsigned char version) { return version == 1 || version == 2; };
   if (!known(header[18]) || !known(header[19])) {
     return "its header holds file format versions " + std::to_string(header[18]) + " and " +
            std::to_string(header[19]);
+  }
+  if (got < sizeof header) return "";
+  const std::uint32_t schemaFormat = std::uint32_t(header[44]) << 24 |
+                                     std::uint32_t(header[45]) << 16 |
+                                     std::uint32_t(header[46]) << 8 | std::uint32_t(header[47]);
+  // 0 is a file whose schema is still empty.
+  if (schemaFormat > 4) {
+    return "its header holds schema format " + std::to_string(schemaFormat);
   }
   return "";
 }
