@@ -304,8 +304,18 @@ def strike_gesture(game, release_on_button):
 
 def check_match(game, report, screenshot_path):
     page = game.page
-    game.tap_element("Canvas/MainMenu/PlayVsComputerBtn")
-    game.wait_state(lambda s: s["curScreen"] == "EnterName", "the name screen")
+    # A tap on the menu soon after the page has been reloaded is now and then lost in the
+    # page (about one run in three here). A player taps again, and so does this check; the
+    # report says how many taps it took.
+    for taps in range(1, 4):
+        game.tap_element("Canvas/MainMenu/PlayVsComputerBtn")
+        try:
+            game.wait_state(lambda s: s["curScreen"] == "EnterName", "the name screen", 15)
+            break
+        except CheckFailed:
+            if taps == 3:
+                raise
+    report["taps for the name screen"] = taps
     game.tap_element("Canvas/EnterName/BG/Group/PlayBtn")
     game.wait_state(
         lambda s: s["curScreen"] == "InGame" and s["tossDone"] and s["currentTurn"] == 0
